@@ -1,0 +1,62 @@
+#pragma once
+// Bridge from SQL Server's dialect (the one every statement of the program is
+// written in) to the engines we run on. It works on a token stream: string
+// literals, quoted and bracketed identifiers and comments are never touched by
+// a rewrite meant for code, and parenthesis depth is tracked so that rewrites
+// such as TOP -> LIMIT land at the end of the right SELECT.
+//
+// The bridge never fails: text it does not understand passes through as it is,
+// and the engine reports whatever is wrong with it.
+
+#include <QString>
+#include <QStringList>
+
+namespace corvan::dialecto {
+
+enum class Motor { SQLite, Postgres };
+
+enum class TipoSentencia {
+    Sql,                   // ordinary statement: run `texto`
+    IniciarTransaccion,    // BEGIN TRAN[SACTION] [name]
+    ConfirmarTransaccion,  // COMMIT [TRAN[SACTION]] [name] / COMMIT WORK
+    DeshacerTransaccion,   // ROLLBACK [TRAN[SACTION]] [name] / ROLLBACK WORK
+    Procedimiento,         // EXEC[UTE] name arg, arg, ...
+    Vacia                  // only blanks, comments or ';'
+};
+
+struct SentenciaTraducida {
+    TipoSentencia tipo = TipoSentencia::Vacia;
+    // Engine SQL for TipoSentencia::Sql; empty otherwise.
+    QString texto;
+    // For TipoSentencia::Procedimiento: the procedure's name without schema
+    // prefix or brackets (e.g. "TQ_TAREAS_ENCOMIENDAS"), and the argument
+    // values: quotes removed and doubled quotes undone for string literals,
+    // numbers as written. A NULL argument is a null QString.
+    QString procedimiento;
+    QStringList argumentos;
+};
+
+// Splits a batch into its statements, in order. A statement ends at a ';' at
+// parenthesis depth 0, or where a statement keyword (SELECT, INSERT, UPDATE,
+// DELETE, EXEC, EXECUTE, BEGIN, COMMIT, ROLLBACK, CREATE, DROP, ALTER,
+// TRUNCATE, WITH) at depth 0 is the first token of a line, except a SELECT
+// that continues the statement (after UNION/EXCEPT/INTERSECT/ALL, or inside an
+// INSERT that has no VALUES yet). The pieces keep their text as written; empty
+// pieces are left out.
+QStringList DividirLote(const QString& lote);
+
+// Translates one statement (as returned by DividirLote) for the engine.
+SentenciaTraducida Traducir(const QString& sentencia, Motor motor);
+
+// Translates a whole batch: DividirLote followed by Traducir of every piece,
+// with the Vacia ones left out.
+QList<SentenciaTraducida> TraducirLote(const QString& lote, Motor motor);
+
+// A text literal in the operator's short date form ("dd/mm/yy",
+// "dd/mm/yyyy", optionally followed by " hh:mm" or " hh:mm:ss") as an ISO
+// text ("yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss"); a null QString when the text
+// is not such a date or names no real day. Two-digit years below 50 are
+// 20xx, the others 19xx, as on SQL Server.
+QString FechaCortaAIso(const QString& texto);
+
+}  // namespace corvan::dialecto

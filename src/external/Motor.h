@@ -1,0 +1,100 @@
+#pragma once
+// Motor: what a database engine must offer the data layer. One object per
+// open connection. Statements reach it already translated to its dialect
+// (DialectoSql); parameters are always bound, never spliced into the text.
+//
+// Every operation returns false and fills the ErrorMotor when the engine
+// refuses; none throws.
+
+#include "DialectoSql.h"
+#include "Valor.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace corvan {
+
+struct ColumnaResultado {
+    QString nombre;
+    int tipoAdo = 0;
+    int tamanoDefinido = 0;
+    // The base table and column the value comes from, when the engine knows;
+    // empty for computed columns. Editable reads need them.
+    QString tablaOrigen;
+    QString columnaOrigen;
+};
+
+using FilaResultado = std::vector<Valor>;
+
+struct Resultado {
+    bool devuelveFilas = false;
+    QList<ColumnaResultado> columnas;
+    std::vector<FilaResultado> filas;
+    qint64 filasAfectadas = -1;
+};
+
+struct ErrorMotor {
+    // The number SQL Server would give (207 invalid column, 208 invalid
+    // object, 102 syntax, 2627 duplicate key, 515 null not allowed, 547
+    // constraint, 1205 deadlock/serialization, 245/241 conversion, 4060
+    // cannot open database, 18456 login failed); 50000 for anything else.
+    int nativo = 0;
+    QString estadoSql;  // SQLSTATE when the engine gives one
+    QString descripcion;
+};
+
+struct ParametrosConexion {
+    QString servidor;
+    QString baseDeDatos;
+    QString usuario;
+    QString password;
+    QString carpetaDatos;        // SQLite: folder of the database files
+    int esperaBloqueoMs = 30000;  // SQLite: busy timeout
+    int esperaConexionSeg = 15;   // server engines: connect timeout
+    std::function<QDateTime()> reloj;  // SQLite's getdate(); null = system clock
+};
+
+class Motor {
+public:
+    virtual ~Motor() = default;
+
+    virtual dialecto::Motor Dialecto() const = 0;
+    virtual QString NombreProveedor() const = 0;
+
+    virtual bool Abrir(const ParametrosConexion& p, ErrorMotor* e) = 0;
+    virtual void Cerrar() = 0;
+    virtual bool Abierto() const = 0;
+    // What the connection actually opened (a file path, host/database).
+    virtual QString Destino() const = 0;
+
+    // Runs one statement of the engine's own dialect. `sql` may contain the
+    // placeholders Marcador(1..n) for `parametros`. Rows are read whole into
+    // *r (the data layer's reads are client-side, so they know their count).
+    // `textoOriginal` is the statement as the program wrote it, used only to
+    // report column names in the case the program spelled them.
+    virtual bool Ejecutar(const QString& sql, const QList<Valor>& parametros, Resultado* r, ErrorMotor* e,
+                          const QString& textoOriginal = QString()) = 0;
+    virtual bool EjecutarProcedimiento(const QString& nombre, const QStringList& argumentos, Resultado* r,
+                                       ErrorMotor* e) = 0;
+
+    virtual bool IniciarTransaccion(ErrorMotor* e) = 0;
+    virtual bool ConfirmarTransaccion(ErrorMotor* e) = 0;
+    virtual bool DeshacerTransaccion(ErrorMotor* e) = 0;
+    virtual bool EnTransaccion() const = 0;
+
+    virtual QString Marcador(int indice) const = 0;  // 1-based
+    virtual QString CitarIdentificador(const QString& nombre) const = 0;
+    // Columns of the table's primary key, in key order; empty when none or
+    // when the table is unknown.
+    virtual QStringList ClavePrimaria(const QString& tabla) = 0;
+
+    // Seconds a statement may run before it is cancelled; 0 = no limit.
+    virtual void FijarTiempoComando(int segundos) = 0;
+    // Stops the statement that is running, from any thread.
+    virtual void Interrumpir() = 0;
+};
+
+}  // namespace corvan

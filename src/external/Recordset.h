@@ -1,0 +1,111 @@
+#pragma once
+// Recordset: the rows a read returned, held whole in memory (so it always
+// knows RecordCount), walked with MoveNext until Eof(). Fields are found by
+// position or by name without regard to case.
+//
+// An editable read (cursor 2, lock 3) of a single table can add a row
+// (AddNew, assign fields, Update) or change the current one (assign fields,
+// Update). Update writes through the connection that opened the recordset,
+// with the values bound as parameters, and reads the stored row back (so an
+// identity column gets its value).
+
+#include "Errores.h"
+#include "Motor.h"
+#include "Valor.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace corvan {
+
+class Conexion;
+class Recordset;
+
+class Campo {
+public:
+    QString Name() const { return col_.nombre; }
+    int Type() const { return col_.tipoAdo; }
+    int DefinedSize() const { return col_.tamanoDefinido; }
+    // The value in the current row; null when there is no current row.
+    Valor Value() const;
+    // Sets the value in the current (or new) row of an editable recordset;
+    // false when the recordset cannot be edited or has no current row.
+    bool SetValue(const Valor& v);
+
+private:
+    friend class Recordset;
+    friend class Conexion;
+    Campo(Recordset* rs, int indice, ColumnaResultado col) : rs_(rs), indice_(indice), col_(std::move(col)) {}
+    Recordset* rs_;
+    int indice_;
+    ColumnaResultado col_;
+};
+
+class Recordset {
+public:
+    Recordset() = default;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+    ~Recordset() = default;
+
+    bool Abierto() const { return abierto_; }
+    // 1 open, 0 closed, as the old State property.
+    int State() const { return abierto_ ? 1 : 0; }
+
+    bool Bof() const { return !abierto_ || filas_.empty() || pos_ < 0; }
+    bool Eof() const { return !abierto_ || filas_.empty() || pos_ >= static_cast<long>(filas_.size()); }
+    void MoveNext();
+    void MovePrevious();
+    void MoveFirst();
+    void MoveLast();
+    // Number of rows; -1 when closed.
+    long RecordCount() const { return abierto_ ? static_cast<long>(filas_.size()) : -1; }
+    // 1-based position of the current row; -1 at BOF/EOF or when empty
+    // (the old adPosUnknown... values are all "no row").
+    long AbsolutePosition() const { return (Bof() || Eof()) ? -1 : pos_ + 1; }
+
+    int CantidadCampos() const { return static_cast<int>(campos_.size()); }
+    // nullptr when out of range / not found.
+    Campo* Fields(int indice);
+    const Campo* Fields(int indice) const;
+    Campo* Fields(const QString& nombre);
+    const Campo* Fields(const QString& nombre) const;
+    // Value of the named field in the current row; null when absent.
+    Valor operator[](const QString& nombre) const;
+    Valor operator[](int indice) const;
+
+    bool Editable() const { return editable_; }
+    // Starts a new row; its fields are null until assigned. False when the
+    // recordset is not editable.
+    bool AddNew();
+    // Writes the new or changed row. False (with the connection's error
+    // collection filled) when the write fails; the row stays pending.
+    bool Update();
+    void CancelUpdate();
+    bool EditandoNueva() const { return nueva_; }
+
+    void Close();
+
+private:
+    friend class Campo;
+    friend class Conexion;
+
+    // Filled by Conexion when a read completes.
+    void Cargar(Resultado&& r, std::weak_ptr<Conexion> conexion, bool editable, QString tabla);
+    int IndiceDe(const QString& nombre) const;
+
+    bool abierto_ = false;
+    bool editable_ = false;
+    QString tabla_;
+    std::weak_ptr<Conexion> conexion_;
+    std::vector<std::unique_ptr<Campo>> campos_;
+    std::vector<FilaResultado> filas_;
+    long pos_ = 0;
+    // Pending edit of the current row (or of a new row).
+    bool nueva_ = false;
+    FilaResultado edicion_;
+    std::vector<bool> cambiados_;
+};
+
+}  // namespace corvan

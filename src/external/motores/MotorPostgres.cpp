@@ -1,0 +1,386 @@
+#include "MotorPostgres.h"
+
+#include "TiposAdo.h"
+
+#include <libpq-fe.h>
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace corvan {
+
+namespace {
+
+// Type OIDs of the built-in types we read.
+enum : unsigned int {
+    kBool = 16, kBytea = 17, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
+    kFloat4 = 700, kFloat8 = 701, kUnknown = 705, kMoney = 790, kBpchar = 1042, kVarchar = 1043,
+    kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestamptz = 1184, kNumeric = 1700
+};
+
+void TipoDeOid(unsigned int oid, int fmod, int* tipo, int* tamano) {
+    switch (oid) {
+        case kBool: *tipo = ado::adBoolean; *tamano = 2; return;
+        case kInt2: *tipo = ado::adSmallInt; *tamano = 2; return;
+        case kInt4: case kOid: *tipo = ado::adInteger; *tamano = 4; return;
+        case kInt8: *tipo = ado::adBigInt; *tamano = 8; return;
+        case kFloat4: *tipo = ado::adSingle; *tamano = 4; return;
+        case kFloat8: *tipo = ado::adDouble; *tamano = 8; return;
+        case kMoney: *tipo = ado::adCurrency; *tamano = 8; return;
+        case kNumeric: *tipo = ado::adNumeric; *tamano = 19; return;
+        case kDate: case kTimestamp: case kTimestamptz: *tipo = ado::adDBTimeStamp; *tamano = 16; return;
+        case kTime: *tipo = ado::adDBTime; *tamano = 8; return;
+        case kBpchar: *tipo = ado::adChar; *tamano = fmod > 4 ? fmod - 4 : 1; return;
+        case kVarchar: *tipo = ado::adVarChar; *tamano = fmod > 4 ? fmod - 4 : ado::kTamanoLargo; return;
+        case kName: *tipo = ado::adVarWChar; *tamano = 63; return;
+        case kText: *tipo = ado::adLongVarWChar; *tamano = ado::kTamanoLargo; return;
+        case kBytea: *tipo = ado::adLongVarBinary; *tamano = ado::kTamanoLargo; return;
+        default: *tipo = ado::adVarWChar; *tamano = ado::kTamanoLargo; return;
+    }
+}
+
+Valor LeerCelda(pg_result* res, int fila, int col, unsigned int oid) {
+    if (PQgetisnull(res, fila, col)) return {};
+    const char* p = PQgetvalue(res, fila, col);
+    const int n = PQgetlength(res, fila, col);
+    switch (oid) {
+        case kBool: return Valor(p[0] == 't');
+        case kInt2: case kInt4: case kInt8: case kOid: return Valor(static_cast<qint64>(QByteArray(p, n).toLongLong()));
+        case kFloat4: case kFloat8: return Valor(QByteArray(p, n).toDouble());
+        case kNumeric: return Valor(Importe::DesdeTexto(QString::fromLatin1(p, n)).value_or(Importe()));
+        case kMoney: {
+            QString t = QString::fromLatin1(p, n);
+            t.remove(QRegularExpression(QStringLiteral("[^0-9.\\-]")));
+            return Valor(Importe::DesdeTexto(t).value_or(Importe()));
+        }
+        case kDate: case kTimestamp: case kTimestamptz: {
+            // timestamptz arrives with its offset; the wall-clock part is kept.
+            QString t = QString::fromLatin1(p, n);
+            const int signo = t.lastIndexOf(QRegularExpression(QStringLiteral("[+-]\\d\\d(:\\d\\d)?$")));
+            if (oid == kTimestamptz && signo > 10) t = t.left(signo);
+            return Valor(LeerFechaIso(t));
+        }
+        case kBytea: {
+            size_t largo = 0;
+            unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &largo);
+            QByteArray bytes(reinterpret_cast<const char*>(b), static_cast<int>(largo));
+            PQfreemem(b);
+            return Valor(bytes);
+        }
+        default: return Valor(QString::fromUtf8(p, n));
+    }
+}
+
+// The spelling the statement gives each word, keyed by its lower case.
+QHash<QString, QString> PalabrasDelTexto(const QString& texto) {
+    QHash<QString, QString> r;
+    static const QRegularExpression palabra(QStringLiteral("[A-Za-z_][A-Za-z0-9_$#]*"));
+    auto it = palabra.globalMatch(texto);
+    while (it.hasNext()) {
+        const QString w = it.next().captured();
+        const QString k = w.toLower();
+        if (!r.contains(k)) r.insert(k, w);
+    }
+    return r;
+}
+
+}  // namespace
+
+MotorPostgres::MotorPostgres() = default;
+
+MotorPostgres::~MotorPostgres() { Cerrar(); }
+
+int MotorPostgres::NativoDeEstado(const QString& estado) {
+    if (estado == QLatin1String("42703")) return 207;
+    if (estado == QLatin1String("42P01")) return 208;
+    if (estado == QLatin1String("42702")) return 209;
+    if (estado == QLatin1String("42883")) return 195;
+    if (estado == QLatin1String("42601")) return 102;
+    if (estado == QLatin1String("23505")) return 2627;
+    if (estado == QLatin1String("23502")) return 515;
+    if (estado == QLatin1String("23503") || estado == QLatin1String("23514")) return 547;
+    if (estado == QLatin1String("40001") || estado == QLatin1String("40P01")) return 1205;
+    if (estado == QLatin1String("55P03")) return 1222;
+    if (estado == QLatin1String("57014")) return 3617;
+    if (estado == QLatin1String("22P02") || estado == QLatin1String("22003")) return 245;
+    if (estado == QLatin1String("22007") || estado == QLatin1String("22008")) return 241;
+    if (estado == QLatin1String("22001")) return 8152;
+    if (estado == QLatin1String("22012")) return 8134;
+    if (estado == QLatin1String("25P02")) return 3930;
+    if (estado == QLatin1String("28P01") || estado == QLatin1String("28000")) return 18456;
+    if (estado == QLatin1String("3D000")) return 4060;
+    if (estado.startsWith(QLatin1String("08"))) return 10054;
+    return 50000;
+}
+
+bool MotorPostgres::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
+    Cerrar();
+    password_ = p.password;
+    const QByteArray host = p.servidor.trimmed().toUtf8();
+    const QByteArray base = p.baseDeDatos.trimmed().toUtf8();
+    const QByteArray usuario = p.usuario.trimmed().toUtf8();
+    const QByteArray clave = p.password.toUtf8();
+    const QByteArray espera = QByteArray::number(p.esperaConexionSeg > 0 ? p.esperaConexionSeg : 15);
+    // Keyword/value pairs: nothing the operator typed is parsed as part of a
+    // connection string. Port, TLS and the rest come from libpq's
+    // environment.
+    std::vector<const char*> claves;
+    std::vector<const char*> valores;
+    auto agregar = [&](const char* k, const QByteArray& v) {
+        if (!v.isEmpty()) {
+            claves.push_back(k);
+            valores.push_back(v.constData());
+        }
+    };
+    agregar("host", host);
+    agregar("dbname", base);
+    agregar("user", usuario);
+    agregar("password", clave);
+    agregar("connect_timeout", espera);
+    static const QByteArray aplicacion("corvan");
+    static const QByteArray opciones("-c datestyle=ISO,DMY -c client_encoding=UTF8");
+    agregar("application_name", aplicacion);
+    agregar("options", opciones);
+    claves.push_back(nullptr);
+    valores.push_back(nullptr);
+    conn_ = PQconnectdbParams(claves.data(), valores.data(), 0);
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        QString msg = QString::fromUtf8(conn_ ? PQerrorMessage(conn_) : "sin memoria").trimmed();
+        e->nativo = msg.contains(QLatin1String("password")) || msg.contains(QLatin1String("authentication"))
+                        ? 18456
+                        : (msg.contains(QLatin1String("does not exist")) ? 4060 : 10061);
+        e->descripcion = QStringLiteral("No se pudo conectar con el servidor '%1', base '%2': %3")
+                             .arg(p.servidor, p.baseDeDatos, msg);
+        Cerrar();
+        return false;
+    }
+    PQsetClientEncoding(conn_, "UTF8");
+    {
+        std::lock_guard<std::mutex> l(mutexCancelar_);
+        cancelar_ = PQgetCancel(conn_);
+    }
+    destino_ = QStringLiteral("%1/%2").arg(p.servidor, p.baseDeDatos);
+    return true;
+}
+
+void MotorPostgres::Cerrar() {
+    {
+        std::lock_guard<std::mutex> l(mutexCancelar_);
+        if (cancelar_) PQfreeCancel(cancelar_);
+        cancelar_ = nullptr;
+    }
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+    origenes_.clear();
+}
+
+void MotorPostgres::Interrumpir() {
+    std::lock_guard<std::mutex> l(mutexCancelar_);
+    if (cancelar_) {
+        char buf[256];
+        PQcancel(cancelar_, buf, sizeof buf);
+    }
+}
+
+void MotorPostgres::LlenarError(pg_result* res, ErrorMotor* e) const {
+    const char* estado = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    e->estadoSql = QString::fromLatin1(estado ? estado : "");
+    const char* primario = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    QString msg = QString::fromUtf8(primario ? primario : PQerrorMessage(conn_)).trimmed();
+    e->nativo = estado ? NativoDeEstado(e->estadoSql) : 10054;
+    if (e->nativo == 207) {
+        static const QRegularExpression col(QStringLiteral("column \"?([^\" ]+)\"? does not exist"));
+        const auto m = col.match(msg);
+        if (m.hasMatch()) msg = QStringLiteral("El nombre de columna '%1' no es válido.").arg(m.captured(1));
+    } else if (e->nativo == 208) {
+        static const QRegularExpression rel(QStringLiteral("relation \"([^\"]+)\" does not exist"));
+        const auto m = rel.match(msg);
+        if (m.hasMatch()) msg = QStringLiteral("El nombre de objeto '%1' no es válido.").arg(m.captured(1));
+    } else if (e->nativo == 3617) {
+        msg = QStringLiteral("La consulta fue cancelada o superó el tiempo de espera del comando.");
+    }
+    e->descripcion = msg;
+}
+
+QString MotorPostgres::CitarIdentificador(const QString& nombre) const {
+    QString n = nombre;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString MotorPostgres::NombreTabla(unsigned int oid, int columna, QString* nombreColumna) {
+    const quint64 k = (static_cast<quint64>(oid) << 16) | static_cast<quint64>(columna & 0xffff);
+    auto it = origenes_.constFind(k);
+    if (it == origenes_.constEnd()) {
+        const QByteArray o = QByteArray::number(oid);
+        const QByteArray c = QByteArray::number(columna);
+        const char* vals[2] = {o.constData(), c.constData()};
+        pg_result* res = PQexecParams(conn_,
+                                      "SELECT c.relname, a.attname FROM pg_class c JOIN pg_attribute a "
+                                      "ON a.attrelid = c.oid WHERE c.oid = $1::oid AND a.attnum = $2::int2",
+                                      2, nullptr, vals, nullptr, nullptr, 0);
+        QPair<QString, QString> par;
+        if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
+            par = {QString::fromUtf8(PQgetvalue(res, 0, 0)), QString::fromUtf8(PQgetvalue(res, 0, 1))};
+        PQclear(res);
+        it = origenes_.insert(k, par);
+    }
+    *nombreColumna = it->second;
+    return it->first;
+}
+
+bool MotorPostgres::LeerResultado(pg_result* res, Resultado* r, ErrorMotor* e, const QString& textoOriginal) {
+    const auto estado = PQresultStatus(res);
+    if (estado == PGRES_COMMAND_OK) {
+        const char* n = PQcmdTuples(res);
+        r->filasAfectadas = (n && *n) ? QByteArray(n).toLongLong() : -1;
+        return true;
+    }
+    if (estado != PGRES_TUPLES_OK) {
+        LlenarError(res, e);
+        return false;
+    }
+    const char* n = PQcmdTuples(res);
+    if (n && *n) r->filasAfectadas = QByteArray(n).toLongLong();
+    if (r->devuelveFilas) return true;
+    r->devuelveFilas = true;
+    const int ncol = PQnfields(res);
+    const int nfil = PQntuples(res);
+    const QHash<QString, QString> palabras = PalabrasDelTexto(textoOriginal);
+    std::vector<unsigned int> oids(static_cast<size_t>(ncol));
+    for (int i = 0; i < ncol; ++i) {
+        ColumnaResultado c;
+        const QString nombre = QString::fromUtf8(PQfname(res, i));
+        if (nombre == nombre.toLower()) {
+            const auto it = palabras.constFind(nombre);
+            c.nombre = it != palabras.constEnd() ? *it : nombre.toUpper();
+        } else {
+            c.nombre = nombre;  // quoted in the engine: keep as it is
+        }
+        oids[static_cast<size_t>(i)] = PQftype(res, i);
+        TipoDeOid(oids[static_cast<size_t>(i)], PQfmod(res, i), &c.tipoAdo, &c.tamanoDefinido);
+        const unsigned int tabla = PQftable(res, i);
+        const int col = PQftablecol(res, i);
+        if (tabla != 0 && col > 0) c.tablaOrigen = NombreTabla(tabla, col, &c.columnaOrigen);
+        r->columnas.append(c);
+    }
+    r->filas.reserve(static_cast<size_t>(nfil));
+    for (int f = 0; f < nfil; ++f) {
+        FilaResultado fila;
+        fila.reserve(static_cast<size_t>(ncol));
+        for (int i = 0; i < ncol; ++i) fila.push_back(LeerCelda(res, f, i, oids[static_cast<size_t>(i)]));
+        r->filas.push_back(std::move(fila));
+    }
+    // Character columns without a declared length report the longest value,
+    // as the size of an expression's text.
+    for (int i = 0; i < ncol; ++i) {
+        ColumnaResultado& c = r->columnas[i];
+        if ((oids[static_cast<size_t>(i)] == kVarchar || oids[static_cast<size_t>(i)] == kUnknown) &&
+            c.tamanoDefinido == ado::kTamanoLargo) {
+            int largo = 0;
+            for (const auto& fila : r->filas) largo = std::max(largo, static_cast<int>(fila[static_cast<size_t>(i)].ComoTexto().size()));
+            c.tamanoDefinido = largo;
+        }
+    }
+    return true;
+}
+
+bool MotorPostgres::Ejecutar(const QString& sql, const QList<Valor>& parametros, Resultado* r, ErrorMotor* e,
+                             const QString& textoOriginal) {
+    if (!conn_) {
+        e->nativo = 50000;
+        e->descripcion = QStringLiteral("La conexión está cerrada.");
+        return false;
+    }
+    std::vector<QByteArray> datos;
+    datos.reserve(static_cast<size_t>(parametros.size()));
+    std::vector<const char*> valores;
+    std::vector<int> largos;
+    std::vector<int> formatos;
+    for (const Valor& v : parametros) {
+        int formato = 0;
+        switch (v.tipo()) {
+            case Valor::Tipo::Nulo: datos.emplace_back(); break;
+            case Valor::Tipo::Booleano: datos.push_back(v.ComoBooleano() ? "true" : "false"); break;
+            case Valor::Tipo::Real: datos.push_back(QByteArray::number(v.ComoDouble(), 'g', 17)); break;
+            case Valor::Tipo::FechaHora: datos.push_back(FechaIso(v.ComoFechaHora()).toUtf8()); break;
+            case Valor::Tipo::Binario: datos.push_back(*v.ComoBytes()); formato = 1; break;
+            default: datos.push_back(v.ComoTexto().toUtf8()); break;
+        }
+        valores.push_back(v.EsNulo() ? nullptr : datos.back().constData());
+        largos.push_back(static_cast<int>(datos.back().size()));
+        formatos.push_back(formato);
+    }
+    const QByteArray texto = sql.toUtf8();
+    pg_result* res = PQexecParams(conn_, texto.constData(), static_cast<int>(parametros.size()), nullptr,
+                                  valores.data(), largos.data(), formatos.data(), 0);
+    const bool ok = LeerResultado(res, r, e, textoOriginal.isEmpty() ? sql : textoOriginal);
+    PQclear(res);
+    return ok;
+}
+
+bool MotorPostgres::EjecutarProcedimiento(const QString& nombre, const QStringList& argumentos, Resultado* r,
+                                          ErrorMotor* e) {
+    QStringList marcas;
+    QList<Valor> valores;
+    for (int i = 0; i < argumentos.size(); ++i) {
+        marcas << Marcador(i + 1);
+        valores << (argumentos[i].isNull() ? Valor() : Valor(argumentos[i]));
+    }
+    const QString sql = QStringLiteral("SELECT * FROM %1(%2)")
+                            .arg(CitarIdentificador(nombre.toLower()), marcas.join(QLatin1Char(',')));
+    const bool ok = Ejecutar(sql, valores, r, e);
+    if (!ok && e->nativo == 195) {
+        e->nativo = 2812;
+        e->descripcion = QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(nombre);
+    }
+    return ok;
+}
+
+bool MotorPostgres::Comando(const char* sql, ErrorMotor* e) {
+    pg_result* res = PQexec(conn_, sql);
+    const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+    if (!ok) LlenarError(res, e);
+    // A COMMIT of a transaction that an error already aborted is answered
+    // with ROLLBACK: that is a failure, not a success.
+    if (ok && qstrcmp(sql, "COMMIT") == 0 && qstrcmp(PQcmdStatus(res), "ROLLBACK") == 0) {
+        PQclear(res);
+        e->nativo = 3930;
+        e->estadoSql = QStringLiteral("25P02");
+        e->descripcion = QStringLiteral("La transacción no se confirmó: un error anterior la anuló y se deshizo.");
+        return false;
+    }
+    PQclear(res);
+    return ok;
+}
+
+bool MotorPostgres::IniciarTransaccion(ErrorMotor* e) { return conn_ && Comando("BEGIN", e); }
+bool MotorPostgres::ConfirmarTransaccion(ErrorMotor* e) { return conn_ && Comando("COMMIT", e); }
+bool MotorPostgres::DeshacerTransaccion(ErrorMotor* e) { return conn_ && Comando("ROLLBACK", e); }
+
+bool MotorPostgres::EnTransaccion() const {
+    if (!conn_) return false;
+    const auto s = PQtransactionStatus(conn_);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+QStringList MotorPostgres::ClavePrimaria(const QString& tabla) {
+    Resultado r;
+    ErrorMotor e;
+    QStringList clave;
+    const QString sql = QStringLiteral(
+        "SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
+        "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY(i.indkey) "
+        "WHERE i.indisprimary AND c.relname = $1 AND pg_table_is_visible(c.oid) ORDER BY array_position(i.indkey, a.attnum)");
+    if (!Ejecutar(sql, {Valor(tabla)}, &r, &e)) return clave;
+    for (const auto& f : r.filas) clave << f[0].ComoTexto();
+    return clave;
+}
+
+void MotorPostgres::FijarTiempoComando(int segundos) {
+    if (!conn_) return;
+    const QByteArray sql = "SET statement_timeout = " + QByteArray::number(static_cast<qint64>(segundos) * 1000);
+    PQclear(PQexec(conn_, sql.constData()));
+}
+
+}  // namespace corvan

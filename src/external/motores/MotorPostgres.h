@@ -1,0 +1,69 @@
+#pragma once
+// The PostgreSQL engine, through libpq. Server = host; the port, TLS mode and
+// the rest come from libpq's own environment variables (PGPORT, PGSSLMODE,
+// ...). The session reads dates day-first (DateStyle ISO, DMY), so the
+// operator's short dates compare with date columns as on SQL Server.
+//
+// PostgreSQL folds unquoted names to lower case; field names are reported as
+// the program's statement spells them, and in upper case when the statement
+// names them only through "*".
+
+#include "Motor.h"
+
+#include <QHash>
+#include <mutex>
+
+struct pg_conn;
+struct pg_result;
+struct pg_cancel;
+
+namespace corvan {
+
+class MotorPostgres : public Motor {
+public:
+    MotorPostgres();
+    ~MotorPostgres() override;
+
+    dialecto::Motor Dialecto() const override { return dialecto::Motor::Postgres; }
+    QString NombreProveedor() const override { return QStringLiteral("PostgreSQL"); }
+
+    bool Abrir(const ParametrosConexion& p, ErrorMotor* e) override;
+    void Cerrar() override;
+    bool Abierto() const override { return conn_ != nullptr; }
+    QString Destino() const override { return destino_; }
+
+    bool Ejecutar(const QString& sql, const QList<Valor>& parametros, Resultado* r, ErrorMotor* e,
+                  const QString& textoOriginal = QString()) override;
+    bool EjecutarProcedimiento(const QString& nombre, const QStringList& argumentos, Resultado* r,
+                               ErrorMotor* e) override;
+
+    bool IniciarTransaccion(ErrorMotor* e) override;
+    bool ConfirmarTransaccion(ErrorMotor* e) override;
+    bool DeshacerTransaccion(ErrorMotor* e) override;
+    bool EnTransaccion() const override;
+
+    QString Marcador(int indice) const override { return QStringLiteral("$%1").arg(indice); }
+    QString CitarIdentificador(const QString& nombre) const override;
+    QStringList ClavePrimaria(const QString& tabla) override;
+
+    void FijarTiempoComando(int segundos) override;
+    void Interrumpir() override;
+
+    // Maps a SQLSTATE to the native number the program tests.
+    static int NativoDeEstado(const QString& estado);
+
+private:
+    bool Comando(const char* sql, ErrorMotor* e);
+    void LlenarError(pg_result* res, ErrorMotor* e) const;
+    bool LeerResultado(pg_result* res, Resultado* r, ErrorMotor* e, const QString& textoOriginal);
+    QString NombreTabla(unsigned int oid, int columna, QString* nombreColumna);
+
+    pg_conn* conn_ = nullptr;
+    pg_cancel* cancelar_ = nullptr;
+    std::mutex mutexCancelar_;
+    QString destino_;
+    QString password_;
+    QHash<quint64, QPair<QString, QString>> origenes_;  // (table oid, column) -> names
+};
+
+}  // namespace corvan

@@ -1,0 +1,521 @@
+#include "MotorSqlite.h"
+
+#include "TiposAdo.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace corvan {
+
+namespace {
+
+// What a declared column type tells about its values.
+enum class Clase { Entero, Decimal, Real, Texto, Fecha, Booleano, Binario, Desconocida };
+
+struct TipoDeclarado {
+    Clase clase = Clase::Desconocida;
+    int tipoAdo = 0;
+    int tamano = 0;
+};
+
+int TamanoEntreParentesis(const QString& decl, int porDefecto) {
+    const int a = decl.indexOf(QLatin1Char('('));
+    if (a < 0) return porDefecto;
+    const int b = decl.indexOf(QLatin1Char(')'), a);
+    const QString dentro = decl.mid(a + 1, b - a - 1).section(QLatin1Char(','), 0, 0).trimmed();
+    if (dentro.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0) return ado::kTamanoLargo;
+    bool ok = false;
+    const int n = dentro.toInt(&ok);
+    return ok ? n : porDefecto;
+}
+
+TipoDeclarado LeerDeclarado(const char* decl) {
+    TipoDeclarado t;
+    if (!decl || !*decl) return t;
+    const QString d = QString::fromUtf8(decl).toUpper();
+    const QString base = d.section(QLatin1Char('('), 0, 0).trimmed();
+    if (base.contains(QLatin1String("BIGINT"))) return {Clase::Entero, ado::adBigInt, 8};
+    if (base.contains(QLatin1String("SMALLINT")) || base.contains(QLatin1String("TINYINT")))
+        return {Clase::Entero, ado::adSmallInt, 2};
+    if (base.contains(QLatin1String("INT"))) return {Clase::Entero, ado::adInteger, 4};
+    if (base.contains(QLatin1String("BOOL")) || base == QLatin1String("BIT")) return {Clase::Booleano, ado::adBoolean, 2};
+    if (base.contains(QLatin1String("MONEY"))) return {Clase::Decimal, ado::adCurrency, 8};
+    if (base.contains(QLatin1String("DEC")) || base.contains(QLatin1String("NUMERIC")))
+        return {Clase::Decimal, ado::adNumeric, 19};
+    if (base.contains(QLatin1String("DATE")) || base.contains(QLatin1String("TIMESTAMP")))
+        return {Clase::Fecha, ado::adDBTimeStamp, 16};
+    if (base == QLatin1String("TIME")) return {Clase::Texto, ado::adDBTime, 8};
+    if (base.contains(QLatin1String("NVARCHAR")) || base.contains(QLatin1String("NCHAR VARYING")))
+        return {Clase::Texto, ado::adVarWChar, TamanoEntreParentesis(d, ado::kTamanoLargo)};
+    if (base.contains(QLatin1String("VARCHAR")) || base.contains(QLatin1String("CHARACTER VARYING")))
+        return {Clase::Texto, ado::adVarChar, TamanoEntreParentesis(d, ado::kTamanoLargo)};
+    if (base.contains(QLatin1String("NCHAR"))) return {Clase::Texto, ado::adWChar, TamanoEntreParentesis(d, 1)};
+    if (base.contains(QLatin1String("CHAR"))) return {Clase::Texto, ado::adChar, TamanoEntreParentesis(d, 1)};
+    if (base.contains(QLatin1String("TEXT")) || base.contains(QLatin1String("CLOB")))
+        return {Clase::Texto, ado::adLongVarWChar, ado::kTamanoLargo};
+    if (base.contains(QLatin1String("BLOB")) || base.contains(QLatin1String("BINARY")) ||
+        base.contains(QLatin1String("IMAGE")))
+        return {Clase::Binario, ado::adLongVarBinary, ado::kTamanoLargo};
+    if (base.contains(QLatin1String("REAL")) || base.contains(QLatin1String("FLOA")) ||
+        base.contains(QLatin1String("DOUB")))
+        return {Clase::Real, ado::adDouble, 8};
+    return t;
+}
+
+Valor LeerCelda(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: return Valor(static_cast<qint64>(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT: return Valor(sqlite3_column_double(st, i));
+        case SQLITE_TEXT:
+            return Valor(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                           sqlite3_column_bytes(st, i)));
+        case SQLITE_BLOB: {
+            const void* p = sqlite3_column_blob(st, i);
+            return Valor(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
+        }
+        default: return {};
+    }
+}
+
+// Brings a stored value to the kind its column declares.
+Valor AClase(const Valor& v, Clase c) {
+    if (v.EsNulo()) return v;
+    switch (c) {
+        case Clase::Entero:
+            return v.tipo() == Valor::Tipo::Entero ? v : Valor(v.ComoEntero());
+        case Clase::Decimal:
+            return Valor(v.ComoImporte());
+        case Clase::Real:
+            return Valor(v.ComoDouble());
+        case Clase::Booleano:
+            return Valor(v.ComoBooleano());
+        case Clase::Fecha: {
+            if (v.tipo() != Valor::Tipo::Texto) return v;
+            const QDateTime d = v.ComoFechaHora();
+            return d.isValid() ? Valor(d) : v;
+        }
+        case Clase::Texto:
+            return v.tipo() == Valor::Tipo::Texto ? v : Valor(v.ComoTexto());
+        default:
+            return v;
+    }
+}
+
+bool PareceFechaIso(const Valor& v) {
+    if (v.tipo() != Valor::Tipo::Texto) return false;
+    static const QRegularExpression re(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+    return re.match(v.ComoTexto()).hasMatch() && v.ComoFechaHora().isValid();
+}
+
+void FuncionGetDate(sqlite3_context* ctx, int, sqlite3_value**) {
+    auto* reloj = static_cast<std::function<QDateTime()>*>(sqlite3_user_data(ctx));
+    const QDateTime ahora = (reloj && *reloj) ? (*reloj)() : QDateTime::currentDateTime();
+    const QByteArray t = (ahora.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+                          ahora.time().toString(QStringLiteral("HH:mm:ss")))
+                             .toUtf8();
+    sqlite3_result_text(ctx, t.constData(), t.size(), SQLITE_TRANSIENT);
+}
+
+QString Entre(const QString& mensaje, const QString& prefijo) {
+    const int p = mensaje.indexOf(prefijo);
+    return p < 0 ? QString() : mensaje.mid(p + prefijo.size()).trimmed();
+}
+
+}  // namespace
+
+MotorSqlite::MotorSqlite() = default;
+
+MotorSqlite::~MotorSqlite() { Cerrar(); }
+
+QString MotorSqlite::ArchivoDe(const QString& carpeta, const QString& base) {
+    static const QRegularExpression nombreValido(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_ .-]*$"));
+    const QString b = base.trimmed();
+    if (!nombreValido.match(b).hasMatch() || b.contains(QLatin1String(".."))) return {};
+    const QString archivo = b.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) ? b : b + QLatin1String(".db");
+    return QDir(carpeta).filePath(archivo);
+}
+
+bool MotorSqlite::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
+    Cerrar();
+    reloj_ = p.reloj;
+    archivo_ = ArchivoDe(p.carpetaDatos, p.baseDeDatos);
+    if (archivo_.isEmpty()) {
+        e->nativo = 4060;
+        e->descripcion = QStringLiteral("El nombre de base de datos '%1' no es válido.").arg(p.baseDeDatos);
+        return false;
+    }
+    if (!QFileInfo::exists(archivo_)) {
+        e->nativo = 4060;
+        e->descripcion = QStringLiteral("No se puede abrir la base de datos \"%1\": no existe el archivo %2.")
+                             .arg(p.baseDeDatos, archivo_);
+        return false;
+    }
+    const int rc = sqlite3_open_v2(archivo_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        e->nativo = 4060;
+        e->descripcion = QStringLiteral("No se puede abrir la base de datos \"%1\": %2")
+                             .arg(p.baseDeDatos, QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+        Cerrar();
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, p.esperaBloqueoMs);
+    sqlite3_create_function_v2(db_, "getdate", 0, SQLITE_UTF8, &reloj_, FuncionGetDate, nullptr, nullptr, nullptr);
+    sqlite3_progress_handler(db_, 2000, &MotorSqlite::Progreso, this);
+    // WAL lets readers go on while another workstation writes; NORMAL sync is
+    // durable enough with WAL and much faster.
+    char* msg = nullptr;
+    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr,
+                     nullptr, &msg) != SQLITE_OK) {
+        e->nativo = 4060;
+        e->descripcion = QStringLiteral("No se puede abrir la base de datos \"%1\": %2")
+                             .arg(p.baseDeDatos, QString::fromUtf8(msg ? msg : "error"));
+        sqlite3_free(msg);
+        Cerrar();
+        return false;
+    }
+    return true;
+}
+
+void MotorSqlite::Cerrar() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+int MotorSqlite::Progreso(void* yo) {
+    auto* m = static_cast<MotorSqlite*>(yo);
+    if (m->tiempoComando_ > 0 && m->cronometro_.isValid() && m->cronometro_.elapsed() > m->tiempoComando_ * 1000LL) {
+        m->vencido_ = true;
+        return 1;
+    }
+    return 0;
+}
+
+void MotorSqlite::Interrumpir() {
+    if (db_) sqlite3_interrupt(db_);
+}
+
+void MotorSqlite::LlenarError(int codigo, ErrorMotor* e) const {
+    const QString msg = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(codigo));
+    e->descripcion = msg;
+    e->estadoSql.clear();
+    switch (codigo & 0xff) {
+        case SQLITE_CONSTRAINT:
+            switch (codigo) {
+                case SQLITE_CONSTRAINT_PRIMARYKEY:
+                case SQLITE_CONSTRAINT_UNIQUE:
+                    e->nativo = 2627;
+                    e->estadoSql = QStringLiteral("23000");
+                    e->descripcion = QStringLiteral("Infracción de la restricción de clave única (%1).").arg(msg);
+                    return;
+                case SQLITE_CONSTRAINT_NOTNULL:
+                    e->nativo = 515;
+                    e->estadoSql = QStringLiteral("23000");
+                    e->descripcion = QStringLiteral("No se puede insertar el valor NULL en la columna (%1).").arg(msg);
+                    return;
+                default:
+                    e->nativo = 547;
+                    e->estadoSql = QStringLiteral("23000");
+                    e->descripcion = QStringLiteral("La instrucción está en conflicto con una restricción (%1).").arg(msg);
+                    return;
+            }
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            e->nativo = 1222;
+            e->descripcion = QStringLiteral("Se superó el tiempo de espera de bloqueo: la base de datos está ocupada (%1).")
+                                 .arg(msg);
+            return;
+        case SQLITE_INTERRUPT:
+            if (vencido_) {
+                e->nativo = 0;
+                e->estadoSql = QStringLiteral("HYT00");
+                e->descripcion = QStringLiteral("Se agotó el tiempo de espera del comando.");
+            } else {
+                e->nativo = 3617;
+                e->descripcion = QStringLiteral("La consulta fue cancelada.");
+            }
+            return;
+        case SQLITE_READONLY:
+            e->nativo = 3906;
+            e->descripcion = QStringLiteral("La base de datos es de solo lectura (%1).").arg(msg);
+            return;
+        case SQLITE_FULL:
+            e->nativo = 1105;
+            return;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            e->nativo = 824;
+            return;
+        case SQLITE_CANTOPEN:
+            e->nativo = 4060;
+            return;
+        default:
+            break;
+    }
+    if (msg.startsWith(QLatin1String("no such column:"))) {
+        e->nativo = 207;
+        e->estadoSql = QStringLiteral("42S22");
+        e->descripcion = QStringLiteral("El nombre de columna '%1' no es válido.").arg(Entre(msg, QStringLiteral("no such column:")));
+    } else if (msg.startsWith(QLatin1String("no such table:"))) {
+        e->nativo = 208;
+        e->estadoSql = QStringLiteral("42S02");
+        e->descripcion = QStringLiteral("El nombre de objeto '%1' no es válido.").arg(Entre(msg, QStringLiteral("no such table:")));
+    } else if (msg.startsWith(QLatin1String("ambiguous column name:"))) {
+        e->nativo = 209;
+        e->descripcion = QStringLiteral("El nombre de columna '%1' es ambiguo.").arg(Entre(msg, QStringLiteral("ambiguous column name:")));
+    } else if (msg.startsWith(QLatin1String("no such function:"))) {
+        e->nativo = 195;
+        e->descripcion = QStringLiteral("'%1' no es un nombre de función reconocido.").arg(Entre(msg, QStringLiteral("no such function:")));
+    } else if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")) ||
+               msg.contains(QLatin1String("unrecognized token"))) {
+        e->nativo = 102;
+        e->estadoSql = QStringLiteral("42000");
+        e->descripcion = QStringLiteral("Sintaxis incorrecta (%1).").arg(msg);
+    } else {
+        e->nativo = 50000;
+    }
+}
+
+QString MotorSqlite::CitarIdentificador(const QString& nombre) const {
+    QString n = nombre;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+namespace {
+
+bool Enlazar(sqlite3_stmt* st, int i, const Valor& v) {
+    switch (v.tipo()) {
+        case Valor::Tipo::Nulo: return sqlite3_bind_null(st, i) == SQLITE_OK;
+        case Valor::Tipo::Booleano: return sqlite3_bind_int(st, i, v.ComoBooleano() ? 1 : 0) == SQLITE_OK;
+        case Valor::Tipo::Entero: return sqlite3_bind_int64(st, i, v.ComoEntero()) == SQLITE_OK;
+        case Valor::Tipo::Decimal:
+        case Valor::Tipo::Real: return sqlite3_bind_double(st, i, v.ComoDouble()) == SQLITE_OK;
+        case Valor::Tipo::FechaHora: {
+            const QByteArray t = FechaIso(v.ComoFechaHora()).toUtf8();
+            return sqlite3_bind_text(st, i, t.constData(), t.size(), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        case Valor::Tipo::Texto: {
+            const QByteArray t = v.ComoTexto().toUtf8();
+            return sqlite3_bind_text(st, i, t.constData(), t.size(), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        case Valor::Tipo::Binario: {
+            const QByteArray* b = v.ComoBytes();
+            return sqlite3_bind_blob(st, i, b->constData(), b->size(), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool MotorSqlite::EjecutarPreparada(sqlite3_stmt* st, Resultado* r, ErrorMotor* e) {
+    const int ncol = sqlite3_column_count(st);
+    std::vector<TipoDeclarado> tipos(static_cast<size_t>(ncol));
+    const bool primeraConFilas = ncol > 0 && !r->devuelveFilas;
+    if (primeraConFilas) {
+        r->devuelveFilas = true;
+        r->columnas.clear();
+        r->filas.clear();
+        for (int i = 0; i < ncol; ++i) {
+            ColumnaResultado c;
+            c.nombre = QString::fromUtf8(sqlite3_column_name(st, i));
+            tipos[static_cast<size_t>(i)] = LeerDeclarado(sqlite3_column_decltype(st, i));
+            c.tipoAdo = tipos[static_cast<size_t>(i)].tipoAdo;
+            c.tamanoDefinido = tipos[static_cast<size_t>(i)].tamano;
+            if (const char* t = sqlite3_column_table_name(st, i)) c.tablaOrigen = QString::fromUtf8(t);
+            if (const char* o = sqlite3_column_origin_name(st, i)) c.columnaOrigen = QString::fromUtf8(o);
+            r->columnas.append(c);
+        }
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (!primeraConFilas) continue;
+        FilaResultado fila;
+        fila.reserve(static_cast<size_t>(ncol));
+        for (int i = 0; i < ncol; ++i) fila.push_back(AClase(LeerCelda(st, i), tipos[static_cast<size_t>(i)].clase));
+        r->filas.push_back(std::move(fila));
+    }
+    if (rc != SQLITE_DONE) {
+        LlenarError(sqlite3_extended_errcode(db_), e);
+        return false;
+    }
+    if (ncol == 0 || !sqlite3_stmt_readonly(st)) r->filasAfectadas = sqlite3_changes(db_);
+    if (!primeraConFilas) return true;
+    // Computed columns declare no type: infer it from the values, the way a
+    // server reports the type of an expression.
+    for (int i = 0; i < ncol; ++i) {
+        if (tipos[static_cast<size_t>(i)].clase != Clase::Desconocida) continue;
+        ColumnaResultado& c = r->columnas[i];
+        bool hayReal = false, hayGrande = false, hayTexto = false, hayBlob = false, todoFecha = true, hayValor = false;
+        int largo = 0;
+        for (const auto& fila : r->filas) {
+            const Valor& v = fila[static_cast<size_t>(i)];
+            if (v.EsNulo()) continue;
+            hayValor = true;
+            switch (v.tipo()) {
+                case Valor::Tipo::Real: hayReal = true; todoFecha = false; break;
+                case Valor::Tipo::Entero:
+                    if (v.ComoEntero() > 2147483647LL || v.ComoEntero() < -2147483648LL) hayGrande = true;
+                    todoFecha = false;
+                    break;
+                case Valor::Tipo::Texto:
+                    hayTexto = true;
+                    largo = std::max(largo, static_cast<int>(v.ComoTexto().size()));
+                    if (todoFecha && !PareceFechaIso(v)) todoFecha = false;
+                    break;
+                case Valor::Tipo::Binario: hayBlob = true; todoFecha = false; break;
+                default: break;
+            }
+        }
+        Clase clase;
+        if (!hayValor) {
+            clase = Clase::Texto;
+            c.tipoAdo = ado::adVarWChar;
+            c.tamanoDefinido = 0;
+        } else if (hayBlob) {
+            clase = Clase::Binario;
+            c.tipoAdo = ado::adLongVarBinary;
+            c.tamanoDefinido = ado::kTamanoLargo;
+        } else if (hayTexto && todoFecha) {
+            clase = Clase::Fecha;
+            c.tipoAdo = ado::adDBTimeStamp;
+            c.tamanoDefinido = 16;
+        } else if (hayTexto) {
+            clase = Clase::Texto;
+            c.tipoAdo = ado::adVarWChar;
+            c.tamanoDefinido = largo;
+        } else if (hayReal) {
+            clase = Clase::Decimal;
+            c.tipoAdo = ado::adNumeric;
+            c.tamanoDefinido = 19;
+        } else {
+            clase = Clase::Entero;
+            c.tipoAdo = hayGrande ? ado::adBigInt : ado::adInteger;
+            c.tamanoDefinido = hayGrande ? 8 : 4;
+        }
+        for (auto& fila : r->filas) fila[static_cast<size_t>(i)] = AClase(fila[static_cast<size_t>(i)], clase);
+    }
+    return true;
+}
+
+bool MotorSqlite::Ejecutar(const QString& sql, const QList<Valor>& parametros, Resultado* r, ErrorMotor* e,
+                           const QString& textoOriginal) {
+    Q_UNUSED(textoOriginal);  // SQLite reports names as the statement wrote them
+    if (!db_) {
+        e->nativo = 50000;
+        e->descripcion = QStringLiteral("La conexión está cerrada.");
+        return false;
+    }
+    vencido_ = false;
+    cronometro_.start();
+    const QByteArray texto = sql.toUtf8();
+    const char* resto = texto.constData();
+    const char* fin = resto + texto.size();
+    while (resto < fin) {
+        sqlite3_stmt* st = nullptr;
+        const char* siguiente = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, resto, static_cast<int>(fin - resto), &st, &siguiente);
+        if (rc != SQLITE_OK) {
+            LlenarError(sqlite3_extended_errcode(db_), e);
+            sqlite3_finalize(st);
+            return false;
+        }
+        resto = siguiente;
+        if (!st) continue;  // only blanks or comments were left
+        const int n = sqlite3_bind_parameter_count(st);
+        for (int i = 1; i <= n && i <= parametros.size(); ++i) {
+            if (!Enlazar(st, i, parametros[i - 1])) {
+                LlenarError(sqlite3_extended_errcode(db_), e);
+                sqlite3_finalize(st);
+                return false;
+            }
+        }
+        const bool ok = EjecutarPreparada(st, r, e);
+        sqlite3_finalize(st);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool MotorSqlite::EjecutarProcedimiento(const QString& nombre, const QStringList& argumentos, Resultado* r,
+                                        ErrorMotor* e) {
+    Resultado cuerpo;
+    if (!Ejecutar(QStringLiteral("SELECT CUERPO FROM TQ_PROCEDIMIENTOS WHERE NOMBRE = ?1"), {Valor(nombre)}, &cuerpo,
+                  e)) {
+        if (e->nativo == 208) {
+            e->nativo = 2812;
+            e->descripcion = QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(nombre);
+        }
+        return false;
+    }
+    if (cuerpo.filas.empty() || cuerpo.filas.front().front().EsNulo()) {
+        e->nativo = 2812;
+        e->descripcion = QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(nombre);
+        return false;
+    }
+    const QByteArray texto = cuerpo.filas.front().front().ComoTexto().toUtf8();
+    sqlite3_stmt* st = nullptr;
+    vencido_ = false;
+    cronometro_.start();
+    if (sqlite3_prepare_v2(db_, texto.constData(), texto.size(), &st, nullptr) != SQLITE_OK || !st) {
+        LlenarError(sqlite3_extended_errcode(db_), e);
+        sqlite3_finalize(st);
+        return false;
+    }
+    const int n = sqlite3_bind_parameter_count(st);
+    if (argumentos.size() != n) {
+        sqlite3_finalize(st);
+        e->nativo = argumentos.size() > n ? 8144 : 201;
+        e->descripcion = QStringLiteral("El procedimiento '%1' espera %2 parámetros y recibió %3.")
+                             .arg(nombre)
+                             .arg(n)
+                             .arg(argumentos.size());
+        return false;
+    }
+    for (int i = 1; i <= n; ++i) {
+        const QString& a = argumentos[i - 1];
+        Enlazar(st, i, a.isNull() ? Valor() : Valor(a));
+    }
+    const bool ok = EjecutarPreparada(st, r, e);
+    sqlite3_finalize(st);
+    return ok;
+}
+
+bool MotorSqlite::IniciarTransaccion(ErrorMotor* e) {
+    // IMMEDIATE takes the write lock now: a settlement that reads and then
+    // writes waits for another workstation instead of failing half-way.
+    Resultado r;
+    return Ejecutar(QStringLiteral("BEGIN IMMEDIATE"), {}, &r, e);
+}
+
+bool MotorSqlite::ConfirmarTransaccion(ErrorMotor* e) {
+    Resultado r;
+    return Ejecutar(QStringLiteral("COMMIT"), {}, &r, e);
+}
+
+bool MotorSqlite::DeshacerTransaccion(ErrorMotor* e) {
+    Resultado r;
+    return Ejecutar(QStringLiteral("ROLLBACK"), {}, &r, e);
+}
+
+bool MotorSqlite::EnTransaccion() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+QStringList MotorSqlite::ClavePrimaria(const QString& tabla) {
+    Resultado r;
+    ErrorMotor e;
+    QStringList clave;
+    if (!Ejecutar(QStringLiteral("SELECT name, pk FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk"), {Valor(tabla)},
+                  &r, &e))
+        return clave;
+    for (const auto& f : r.filas) clave << f[0].ComoTexto();
+    return clave;
+}
+
+}  // namespace corvan
