@@ -437,6 +437,36 @@ TEST_P(AccesoDatos, ProveedorQueNoHayEnEstaInstalacion) {
     EXPECT_FALSE(da->Conexion()->Errors().Item(0).Description.contains(QLatin1String("pw-123")));
 }
 
+TEST_P(AccesoDatos, TiempoDeComandoCortaLaConsultaLarga) {
+    Conexion* c = da_->Conexion();
+    c->SetCommandTimeout(1);
+    EXPECT_EQ(c->CommandTimeout(), 1);
+    const QString larga =
+        Pg() ? QStringLiteral("SELECT pg_sleep(30)")
+             : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT MAX(i) FROM n");
+    Recordset rs;
+    EXPECT_FALSE(da_->AbrirConsulta(larga, rs));
+    ASSERT_EQ(c->Errors().Count(), 1);
+    EXPECT_TRUE(c->Errors().Item(0).Description.contains(QLatin1String("tiempo de espera")))
+        << c->Errors().Item(0).Description.toStdString();
+    // The connection goes on working.
+    c->SetCommandTimeout(0);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE")), QStringList{QStringLiteral("0")});
+}
+
+TEST_P(AccesoDatos, PropiedadesDeLaConexion) {
+    Conexion* c = da_->Conexion();
+    EXPECT_EQ(c->DefaultDatabase(), base_->NombreBase());
+    EXPECT_TRUE(c->SetDefaultDatabase(base_->NombreBase()));
+    EXPECT_FALSE(c->SetDefaultDatabase(QStringLiteral("OTRA_BASE")));
+    EXPECT_EQ(c->Errors().Count(), 1);
+    c->SetIsolationLevel(ado::adXactReadUncommitted);
+    EXPECT_EQ(c->IsolationLevel(), ado::adXactReadUncommitted);
+    c->Close();
+    EXPECT_FALSE(da_->Conectado());
+    EXPECT_FALSE(da_->Ejecutar(QStringLiteral("DELETE V_MV_CORVAN WHERE LIQUIDACION = 1")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, AccesoDatos, ::testing::Values(Backend::SQLite, Backend::Postgres),
                          [](const auto& info) { return NombreBackend(info.param); });
 

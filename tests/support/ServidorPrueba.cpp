@@ -31,6 +31,7 @@ bool EjecutarAdmin(const ServidorPostgres& s, const QString& sql, QString* error
         PQfinish(c);
         return false;
     }
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     PGresult* r = PQexec(c, sql.toUtf8().constData());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
     if (!ok && error) *error = QString::fromUtf8(PQresultErrorMessage(r));

@@ -262,6 +262,10 @@ void MotorSqlite::LlenarError(int codigo, ErrorMotor* e) const {
         e->nativo = 207;
         e->estadoSql = QStringLiteral("42S22");
         e->descripcion = QStringLiteral("El nombre de columna '%1' no es válido.").arg(Entre(msg, QStringLiteral("no such column:")));
+    } else if (msg.contains(QLatin1String(" has no column named "))) {
+        e->nativo = 207;
+        e->estadoSql = QStringLiteral("42S22");
+        e->descripcion = QStringLiteral("El nombre de columna '%1' no es válido.").arg(Entre(msg, QStringLiteral(" has no column named ")));
     } else if (msg.startsWith(QLatin1String("no such table:"))) {
         e->nativo = 208;
         e->estadoSql = QStringLiteral("42S02");
