@@ -1,0 +1,100 @@
+#include "DestinoPostgres.h"
+
+#include <libpq-fe.h>
+
+namespace corvan::demo {
+
+namespace {
+
+constexpr qsizetype kTamanoEnvio = 1 << 20;
+
+// Text-format COPY escapes for a value.
+void AgregarTexto(QByteArray& destino, const QString& texto) {
+    for (const char ch : texto.toUtf8()) {
+        switch (ch) {
+            case '\\': destino += "\\\\"; break;
+            case '\t': destino += "\\t"; break;
+            case '\n': destino += "\\n"; break;
+            case '\r': destino += "\\r"; break;
+            default: destino += ch;
+        }
+    }
+}
+
+}  // namespace
+
+bool DestinoPostgres::Comenzar(const QString& tabla, const QStringList& columnas, QString* error) {
+    tabla_ = tabla;
+    pendiente_.clear();
+    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(tabla, columnas.join(QLatin1Char(',')));
+    PGresult* r = PQexec(conexion_, sql.toUtf8().constData());
+    const bool ok = PQresultStatus(r) == PGRES_COPY_IN;
+    if (!ok && error) *error = tabla + QStringLiteral(": ") + QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    PQclear(r);
+    return ok;
+}
+
+bool DestinoPostgres::Agregar(const Fila& fila, QString* error) {
+    for (size_t i = 0; i < fila.size(); ++i) {
+        if (i > 0) pendiente_ += '\t';
+        const Celda& c = fila[i];
+        switch (c.tipo) {
+            case Celda::Tipo::Nulo: pendiente_ += "\\N"; break;
+            case Celda::Tipo::Entero: pendiente_ += QByteArray::number(static_cast<qlonglong>(c.entero)); break;
+            case Celda::Tipo::Decimal: pendiente_ += TextoDecimal(c.entero, c.decimales).toLatin1(); break;
+            case Celda::Tipo::Texto: AgregarTexto(pendiente_, c.texto); break;
+        }
+    }
+    pendiente_ += '\n';
+    return pendiente_.size() < kTamanoEnvio || Enviar(error);
+}
+
+bool DestinoPostgres::Enviar(QString* error) {
+    if (pendiente_.isEmpty()) return true;
+    if (PQputCopyData(conexion_, pendiente_.constData(), static_cast<int>(pendiente_.size())) != 1) {
+        if (error) *error = tabla_ + QStringLiteral(": ") + QString::fromUtf8(PQerrorMessage(conexion_)).trimmed();
+        return false;
+    }
+    pendiente_.clear();
+    return true;
+}
+
+bool DestinoPostgres::Terminar(QString* error) {
+    const bool enviado = Enviar(error);
+    // The COPY is ended in every case, so the connection leaves COPY mode;
+    // a failed send ends it with an error, which aborts the transaction.
+    PQputCopyEnd(conexion_, enviado ? nullptr : "envío interrumpido");
+    bool ok = enviado;
+    while (PGresult* r = PQgetResult(conexion_)) {
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            if (ok && error) *error = tabla_ + QStringLiteral(": ") + QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            ok = false;
+        }
+        PQclear(r);
+    }
+    return ok;
+}
+
+PGconn* ConectarPostgres(const QString& conninfo, QString* error) {
+    PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        if (error) *error = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        PQfinish(c);
+        return nullptr;
+    }
+    PQsetClientEncoding(c, "UTF8");
+    // Notices (such as "collation already exists") are not for the user.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    return c;
+}
+
+bool EjecutarScriptPostgres(PGconn* conexion, const QString& script, QString* error) {
+    PGresult* r = PQexec(conexion, script.toUtf8().constData());
+    const ExecStatusType estado = PQresultStatus(r);
+    const bool ok = estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK || estado == PGRES_EMPTY_QUERY;
+    if (!ok && error) *error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    PQclear(r);
+    return ok;
+}
+
+}  // namespace corvan::demo

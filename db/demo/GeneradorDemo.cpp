@@ -1,0 +1,231 @@
+#include "GeneradorDemo.h"
+
+#include "DatosDemo.h"
+#include "DestinoFilas.h"
+#include "DestinoPostgres.h"
+#include "DestinoSqlite.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <functional>
+#include <memory>
+
+namespace corvan::demo {
+
+namespace {
+
+void Fijar(QString* error, const QString& texto) {
+    if (error) *error = texto;
+}
+
+using BaseSqlite = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+using ConexionPg = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+BaseSqlite AbrirSqlite(const QString& archivo, int banderas, QString* error) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(archivo.toUtf8().constData(), &db, banderas, nullptr);
+    BaseSqlite base(db, &sqlite3_close);
+    if (rc != SQLITE_OK) {
+        Fijar(error, QStringLiteral("No se pudo abrir %1: %2")
+                         .arg(archivo, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
+        return BaseSqlite(nullptr, &sqlite3_close);
+    }
+    sqlite3_busy_timeout(db, 30000);
+    return base;
+}
+
+// Runs `cargar` inside one transaction, committing only when it succeeds.
+bool EnTransaccionSqlite(sqlite3* db, const std::function<bool(QString*)>& cargar, QString* error) {
+    if (!EjecutarScriptSqlite(db, QStringLiteral("BEGIN IMMEDIATE"), error)) return false;
+    if (!cargar(error)) {
+        EjecutarScriptSqlite(db, QStringLiteral("ROLLBACK"), nullptr);
+        return false;
+    }
+    return EjecutarScriptSqlite(db, QStringLiteral("COMMIT"), error);
+}
+
+bool EnTransaccionPostgres(PGconn* c, const std::function<bool(QString*)>& cargar, QString* error) {
+    if (!EjecutarScriptPostgres(c, QStringLiteral("BEGIN"), error)) return false;
+    if (!cargar(error)) {
+        EjecutarScriptPostgres(c, QStringLiteral("ROLLBACK"), nullptr);
+        return false;
+    }
+    return EjecutarScriptPostgres(c, QStringLiteral("COMMIT"), error);
+}
+
+bool ValidarEscala(int escala, QString* error) {
+    if (escala >= 1 && escala <= 1000) return true;
+    Fijar(error, QStringLiteral("La escala debe estar entre 1 y 1000 (se indicó %1).").arg(escala));
+    return false;
+}
+
+// *vacia: V_MV_CPTE has no row yet.
+bool SinComprobantesSqlite(sqlite3* db, bool* vacia, QString* error) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM V_MV_CPTE LIMIT 1", -1, &st, nullptr) != SQLITE_OK) {
+        Fijar(error, QString::fromUtf8(sqlite3_errmsg(db)));
+        return false;
+    }
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        Fijar(error, QString::fromUtf8(sqlite3_errmsg(db)));
+        return false;
+    }
+    *vacia = rc == SQLITE_DONE;
+    return true;
+}
+
+bool SinComprobantesPg(PGconn* c, bool* vacia, QString* error) {
+    PGresult* r = PQexec(c, "SELECT 1 FROM v_mv_cpte LIMIT 1");
+    const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (ok)
+        *vacia = PQntuples(r) == 0;
+    else
+        Fijar(error, QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
+    PQclear(r);
+    return ok;
+}
+
+// The statements that drop and that restore every foreign key of the schema.
+bool ClavesForaneasPg(PGconn* c, QStringList* quitar, QStringList* poner, QString* error) {
+    PGresult* r = PQexec(c,
+                         "SELECT conrelid::regclass::text, quote_ident(conname), pg_get_constraintdef(oid) "
+                         "FROM pg_constraint WHERE contype = 'f' AND connamespace = 'public'::regnamespace "
+                         "ORDER BY 1, 2");
+    const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (!ok) Fijar(error, QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
+    for (int i = 0; ok && i < PQntuples(r); ++i) {
+        const QString tabla = QString::fromUtf8(PQgetvalue(r, i, 0));
+        const QString nombre = QString::fromUtf8(PQgetvalue(r, i, 1));
+        *quitar << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2;").arg(tabla, nombre);
+        *poner << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3;")
+                      .arg(tabla, nombre, QString::fromUtf8(PQgetvalue(r, i, 2)));
+    }
+    PQclear(r);
+    return ok;
+}
+
+const QString kYaTieneDatos =
+    QStringLiteral("La base ya tiene comprobantes; los datos de demostración van en una base recién creada.");
+
+}  // namespace
+
+QString ScriptEsquema(bool postgres, Esquema esquema) {
+    const QString nombre = QStringLiteral(":/db/%1/%2.sql")
+                               .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"),
+                                    esquema == Esquema::Principal ? QStringLiteral("principal")
+                                                                  : QStringLiteral("estadisticas"));
+    QFile f(nombre);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+bool CrearBaseSqlite(const QString& archivo, Esquema esquema, QString* error) {
+    for (const QString& sufijo : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        QFile viejo(archivo + sufijo);
+        if (viejo.exists() && !viejo.remove()) {
+            Fijar(error, QStringLiteral("No se pudo reemplazar %1: %2").arg(viejo.fileName(), viejo.errorString()));
+            return false;
+        }
+    }
+    const QString script = ScriptEsquema(false, esquema);
+    bool ok = false;
+    {
+        BaseSqlite db = AbrirSqlite(archivo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+        if (!db) return false;
+        // The program opens its files in WAL mode; the file starts that way.
+        ok = EjecutarScriptSqlite(db.get(), QStringLiteral("PRAGMA journal_mode=WAL"), error) &&
+             EnTransaccionSqlite(
+                 db.get(), [&](QString* e) { return EjecutarScriptSqlite(db.get(), script, e); }, error);
+    }
+    if (!ok) QFile::remove(archivo);
+    return ok;
+}
+
+bool CrearBasePostgres(const QString& conninfo, Esquema esquema, QString* error) {
+    ConexionPg c(ConectarPostgres(conninfo, error), &PQfinish);
+    if (!c) return false;
+    const QString script = ScriptEsquema(true, esquema);
+    return EnTransaccionPostgres(
+        c.get(), [&](QString* e) { return EjecutarScriptPostgres(c.get(), script, e); }, error);
+}
+
+bool GenerarDatosSqlite(const QString& archivo, int escala, QString* error) {
+    if (!ValidarEscala(escala, error)) return false;
+    BaseSqlite db = AbrirSqlite(archivo, SQLITE_OPEN_READWRITE, error);
+    if (!db) return false;
+    if (!EjecutarScriptSqlite(db.get(), QStringLiteral("PRAGMA foreign_keys=ON"), error)) return false;
+    const DatosDemo datos = ConstruirDatos(escala);
+    return EnTransaccionSqlite(
+        db.get(),
+        [&](QString* e) {
+            bool vacia = false;
+            if (!SinComprobantesSqlite(db.get(), &vacia, e)) return false;
+            if (!vacia) {
+                Fijar(e, kYaTieneDatos);
+                return false;
+            }
+            DestinoSqlite destino(db.get());
+            return EscribirDatos(datos, destino, e);
+        },
+        error);
+}
+
+bool GenerarDatosPostgres(const QString& conninfo, int escala, QString* error) {
+    if (!ValidarEscala(escala, error)) return false;
+    ConexionPg c(ConectarPostgres(conninfo, error), &PQfinish);
+    if (!c) return false;
+    const DatosDemo datos = ConstruirDatos(escala);
+    const bool ok = EnTransaccionPostgres(
+        c.get(),
+        [&](QString* e) {
+            bool vacia = false;
+            if (!SinComprobantesPg(c.get(), &vacia, e)) return false;
+            if (!vacia) {
+                Fijar(e, kYaTieneDatos);
+                return false;
+            }
+            // Checking a foreign key row by row costs more than the COPY
+            // itself; the keys are dropped for the load and added again in
+            // the same transaction, which checks every row in one pass.
+            QStringList quitar, poner;
+            if (!ClavesForaneasPg(c.get(), &quitar, &poner, e) ||
+                !EjecutarScriptPostgres(c.get(), quitar.join(QLatin1Char('\n')), e))
+                return false;
+            DestinoPostgres destino(c.get());
+            return EscribirDatos(datos, destino, e) &&
+                   EjecutarScriptPostgres(c.get(), poner.join(QLatin1Char('\n')), e);
+        },
+        error);
+    // Fresh statistics, so the planner uses the voucher indexes at once.
+    return ok && EjecutarScriptPostgres(c.get(), QStringLiteral("ANALYZE"), error);
+}
+
+bool GenerarEstadisticasSqlite(const QString& archivo, QString* error) {
+    BaseSqlite db = AbrirSqlite(archivo, SQLITE_OPEN_READWRITE, error);
+    if (!db) return false;
+    return EnTransaccionSqlite(
+        db.get(),
+        [&](QString* e) {
+            DestinoSqlite destino(db.get());
+            return EscribirEstadisticas(destino, e);
+        },
+        error);
+}
+
+bool GenerarEstadisticasPostgres(const QString& conninfo, QString* error) {
+    ConexionPg c(ConectarPostgres(conninfo, error), &PQfinish);
+    if (!c) return false;
+    return EnTransaccionPostgres(
+        c.get(),
+        [&](QString* e) {
+            DestinoPostgres destino(c.get());
+            return EscribirEstadisticas(destino, e);
+        },
+        error);
+}
+
+}  // namespace corvan::demo

@@ -1,0 +1,232 @@
+-- Main database of the suite, SQLite.
+--
+-- Declared types are the ones the data layer maps to field types: VARCHAR(n)
+-- (sized text), TEXT (long text), DECIMAL(18,4) (amounts; SQLite keeps them
+-- as REAL, the data layer rounds to four decimals when it reads them), DATE
+-- and DATETIME (ISO text 'yyyy-mm-dd' and 'yyyy-mm-dd hh:mm:ss'), INTEGER,
+-- SMALLINT, BOOLEAN. Text columns compare without regard to case, as the
+-- statements of the program expect.
+
+-- Business units (agencies).
+CREATE TABLE V_TA_UNIDADNEGOCIO (
+    CODIGO       VARCHAR(4)  COLLATE NOCASE NOT NULL PRIMARY KEY,
+    DESCRIPCION  VARCHAR(60) COLLATE NOCASE NOT NULL
+);
+
+-- Task kinds and the commissions an agency earns on them. CONCEPTO says which
+-- amount-by-concept column of TQ_TAREAS_ENCOMIENDAS a line adds to: 'FLETE',
+-- 'SEGURO' or 'OTROS'. A null commission value counts as "not above zero".
+-- No column here may be called FECHA, UNEGOCIO, UNEGOCIO_DESTINO, TC or
+-- IDCOMPROBANTE: the recalculation statement names those unqualified over a
+-- join of vouchers, task lines and task kinds.
+CREATE TABLE V_TA_TAREAS (
+    IDTAREA              VARCHAR(10) COLLATE NOCASE NOT NULL PRIMARY KEY,
+    DESCRIPCION          VARCHAR(60) COLLATE NOCASE,
+    CONCEPTO             VARCHAR(10) COLLATE NOCASE NOT NULL
+                         CHECK (CONCEPTO IN ('FLETE', 'SEGURO', 'OTROS')),
+    COMISIONPORC         DECIMAL(9,4),
+    COMISIONIMPORTE      DECIMAL(18,4),
+    COMISIONPORCDEST     DECIMAL(9,4),
+    COMISIONIMPORTEDEST  DECIMAL(18,4),
+    PORUD                SMALLINT
+);
+
+-- Vouchers. TC: 'RM', 'FC', 'TK', 'TKFC', 'GF', 'FP' and the payment vouchers
+-- 'OPG', 'PG'. CVTA: 'ZCON' cash, 'ZDST' paid at destination, 'ZCTA' current
+-- account. RETGAN_NRO: the settlement that covers the voucher, 0 for none.
+CREATE TABLE V_MV_CPTE (
+    TC                VARCHAR(4)  COLLATE NOCASE NOT NULL,
+    IDCOMPROBANTE     VARCHAR(20) COLLATE NOCASE NOT NULL,
+    FECHA             DATE NOT NULL,
+    UNEGOCIO          VARCHAR(4)  COLLATE NOCASE NOT NULL,
+    UNEGOCIO_DESTINO  VARCHAR(4)  COLLATE NOCASE,
+    CVTA              VARCHAR(4)  COLLATE NOCASE,
+    REMITENTE         VARCHAR(60) COLLATE NOCASE,
+    DESTINATARIO      VARCHAR(60) COLLATE NOCASE,
+    NETO              DECIMAL(18,4),
+    IVA               DECIMAL(18,4),
+    TOTAL             DECIMAL(18,4),
+    RETGAN_NRO        INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (TC, IDCOMPROBANTE)
+);
+CREATE INDEX IX_V_MV_CPTE_UNEGOCIO_FECHA ON V_MV_CPTE (UNEGOCIO, FECHA);
+CREATE INDEX IX_V_MV_CPTE_DESTINO_FECHA ON V_MV_CPTE (UNEGOCIO_DESTINO, FECHA);
+CREATE INDEX IX_V_MV_CPTE_RETGAN_NRO ON V_MV_CPTE (RETGAN_NRO);
+
+-- Task lines of a voucher. VALORHORA_S_IVA is the line's net amount, the base
+-- of the percentage commissions; COMORIG and COMDEST are the commissions of
+-- the issuing and of the delivering unit, written by the recalculation.
+CREATE TABLE V_MV_CPTETAREAS (
+    ID               INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC               VARCHAR(4)  COLLATE NOCASE NOT NULL,
+    IDCOMPROBANTE    VARCHAR(20) COLLATE NOCASE NOT NULL,
+    IDTAREA          VARCHAR(10) COLLATE NOCASE REFERENCES V_TA_TAREAS (IDTAREA),
+    CANTIDAD         DECIMAL(18,4),
+    COSTO            DECIMAL(18,4),
+    VALORHORA_S_IVA  DECIMAL(18,4),
+    COMORIG          DECIMAL(18,4) DEFAULT 0,
+    COMDEST          DECIMAL(18,4) DEFAULT 0,
+    FOREIGN KEY (TC, IDCOMPROBANTE) REFERENCES V_MV_CPTE (TC, IDCOMPROBANTE)
+);
+CREATE INDEX IX_V_MV_CPTETAREAS_CPTE ON V_MV_CPTETAREAS (TC, IDCOMPROBANTE);
+
+-- Recorded settlements, one row each; annulling deletes the row.
+CREATE TABLE V_MV_CORVAN (
+    ID           INTEGER PRIMARY KEY AUTOINCREMENT,
+    LIQUIDACION  INTEGER NOT NULL UNIQUE,
+    FECHA        DATE,
+    USUARIO      VARCHAR(50) COLLATE NOCASE,
+    ANULADO      SMALLINT NOT NULL DEFAULT 0,
+    UNEGOCIO     VARCHAR(4)  COLLATE NOCASE
+);
+
+-- Key-value settings.
+CREATE TABLE TA_CONFIGURACION (
+    CLAVE            VARCHAR(50)  COLLATE NOCASE NOT NULL PRIMARY KEY,
+    VALOR            VARCHAR(255) COLLATE NOCASE,
+    VALORAUX         VARCHAR(255) COLLATE NOCASE,
+    GRUPO            VARCHAR(50)  COLLATE NOCASE,
+    POLITICANEGOCIO  BOOLEAN
+);
+
+CREATE TABLE TA_USUARIOS (
+    NOMBRE           VARCHAR(50)  COLLATE NOCASE NOT NULL PRIMARY KEY,
+    UNEGOCIO         VARCHAR(4)   COLLATE NOCASE,
+    NOMBRE_COMPLETO  VARCHAR(100) COLLATE NOCASE
+);
+
+-- Access log: one row per run of a program of the suite.
+CREATE TABLE CONTROL_ACCESO (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    MAQUINA        VARCHAR(50)  COLLATE NOCASE,
+    USUARIO        VARCHAR(50)  COLLATE NOCASE,
+    FORMULARIO     VARCHAR(50)  COLLATE NOCASE,
+    TAREA          VARCHAR(100) COLLATE NOCASE,
+    INGRESO        DATETIME,
+    EGRESO         DATETIME,
+    NOMBREUSUARIO  VARCHAR(50)  COLLATE NOCASE
+);
+
+-- Menu entries granted to users. The access log looks the user up with the
+-- login followed by one blank, which SQL Server ignores in an equality; RTRIM
+-- gives the same here (at the price of telling case apart in this column).
+CREATE TABLE TA_TAREAS (
+    USUARIO  VARCHAR(50) COLLATE RTRIM NOT NULL,
+    TAREA    VARCHAR(20) COLLATE NOCASE NOT NULL,
+    PRIMARY KEY (USUARIO, TAREA)
+);
+
+CREATE TABLE TA_MENU (
+    CLAVE    VARCHAR(20)  COLLATE NOCASE NOT NULL PRIMARY KEY,
+    PROCESO  VARCHAR(100) COLLATE NOCASE,
+    NOMBRE   VARCHAR(100) COLLATE NOCASE
+);
+
+-- Failed database scripts.
+CREATE TABLE AUX_ERR (
+    ID           INTEGER PRIMARY KEY AUTOINCREMENT,
+    PROCESO      VARCHAR(50)  COLLATE NOCASE,
+    FECHA        DATETIME,
+    ERROR        INTEGER,
+    DESCRIPCION  VARCHAR(250) COLLATE NOCASE,
+    SQL          TEXT,
+    PC           VARCHAR(50)  COLLATE NOCASE,
+    USUARIO      VARCHAR(50)  COLLATE NOCASE
+);
+
+-- Per-user grid preferences.
+CREATE TABLE TA_CONFIG_FORM (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    FORMULARIO  VARCHAR(100) COLLATE NOCASE,
+    USUARIO     VARCHAR(50)  COLLATE NOCASE,
+    TIPOOBJETO  VARCHAR(50)  COLLATE NOCASE,
+    NOMBRE      VARCHAR(50)  COLLATE NOCASE,
+    PROPIEDAD   VARCHAR(50)  COLLATE NOCASE,
+    DATAFIELD   VARCHAR(50)  COLLATE NOCASE,
+    VALOR       TEXT
+);
+CREATE INDEX IX_TA_CONFIG_FORM ON TA_CONFIG_FORM (FORMULARIO, USUARIO, NOMBRE);
+
+-- Cash desks.
+CREATE TABLE V_TA_CAJAS (
+    IDCAJAS      VARCHAR(4)  COLLATE NOCASE NOT NULL PRIMARY KEY,
+    DESCRIPCION  VARCHAR(60) COLLATE NOCASE
+);
+
+-- SQLite has no stored procedures. Each row holds the body of one: a single
+-- SELECT whose arguments are the parameters ?1, ?2, ... in the order of the
+-- call. The data layer runs it for "exec NAME 'a', 'b', ..." with the
+-- arguments bound, never spliced into the text.
+CREATE TABLE TQ_PROCEDIMIENTOS (
+    NOMBRE  VARCHAR(128) COLLATE NOCASE NOT NULL PRIMARY KEY,
+    CUERPO  TEXT NOT NULL
+);
+
+-- TQ_TAREAS_ENCOMIENDAS(desde, hasta, unidad, liquidacion): the vouchers of a
+-- settlement, one row per voucher, ordered by FECHA, TC, IDCOMPROBANTE.
+--   ?1 desde, ?2 hasta: ISO dates ('yyyy-mm-dd'; the data layer converts the
+--      operator's short form); the period includes both days.
+--   ?3 unidad: the business unit, four characters.
+--   ?4 liquidacion: '0' for a settlement being prepared: the unit's own
+--      vouchers of the period that no settlement covers yet, plus the vouchers
+--      of other units, paid at destination ('ZDST'), that this unit delivered
+--      and no settlement covers yet. Any other number: the vouchers that carry
+--      it, whatever their dates and unit.
+--   Payment vouchers ('OPG', 'PG') never belong to a settlement.
+-- A voucher belongs to one settlement only: RETGAN_NRO holds one number, so a
+-- ZDST voucher settled by the unit that delivered it is no longer offered to
+-- the unit that issued it, and the other way round.
+-- COMISION: the sum of the task lines' COMORIG for the unit's own vouchers and
+-- of their COMDEST for the vouchers it delivered. T_FLETE, T_SEGURO, T_OTROS:
+-- the task lines' net amounts by the task kind's CONCEPTO, 0 when none.
+INSERT INTO TQ_PROCEDIMIENTOS (NOMBRE, CUERPO) VALUES ('TQ_TAREAS_ENCOMIENDAS', '
+/* TQ_TAREAS_ENCOMIENDAS: vouchers of a settlement. A voucher belongs to one
+   settlement only (RETGAN_NRO holds one number): a ZDST voucher settled by the
+   unit that delivered it is no longer offered to the unit that issued it. */
+WITH ELEGIDOS (TC, IDCOMPROBANTE, PROPIO) AS (
+    SELECT c.TC, c.IDCOMPROBANTE, 1
+      FROM V_MV_CPTE c
+     WHERE CAST(?4 AS INTEGER) = 0
+       AND c.UNEGOCIO = ?3
+       AND c.FECHA >= date(?1) AND c.FECHA < date(?2, ''+1 day'')
+       AND (c.RETGAN_NRO = 0 OR c.RETGAN_NRO IS NULL)
+       AND c.TC NOT IN (''OPG'', ''PG'')
+    UNION ALL
+    SELECT c.TC, c.IDCOMPROBANTE, 0
+      FROM V_MV_CPTE c
+     WHERE CAST(?4 AS INTEGER) = 0
+       AND c.UNEGOCIO_DESTINO = ?3
+       AND c.UNEGOCIO <> ?3
+       AND c.CVTA = ''ZDST''
+       AND c.FECHA >= date(?1) AND c.FECHA < date(?2, ''+1 day'')
+       AND (c.RETGAN_NRO = 0 OR c.RETGAN_NRO IS NULL)
+       AND c.TC NOT IN (''OPG'', ''PG'')
+    UNION ALL
+    SELECT c.TC, c.IDCOMPROBANTE, CASE WHEN c.UNEGOCIO = ?3 THEN 1 ELSE 0 END
+      FROM V_MV_CPTE c
+     WHERE CAST(?4 AS INTEGER) <> 0
+       AND c.RETGAN_NRO = CAST(?4 AS INTEGER)
+       AND c.TC NOT IN (''OPG'', ''PG'')
+)
+SELECT c.FECHA AS FECHA,
+       c.UNEGOCIO AS UNEGOCIO,
+       c.TC AS TC,
+       c.IDCOMPROBANTE AS IDCOMPROBANTE,
+       c.CVTA AS CVTA,
+       c.UNEGOCIO_DESTINO AS UNEGOCIO_DESTINO,
+       c.REMITENTE AS REMITENTE,
+       c.DESTINATARIO AS DESTINATARIO,
+       c.NETO AS NETO,
+       c.IVA AS IVA,
+       c.TOTAL AS TOTAL,
+       ROUND(COALESCE(SUM(CASE WHEN e.PROPIO = 1 THEN l.COMORIG ELSE l.COMDEST END), 0), 4) AS COMISION,
+       ROUND(COALESCE(SUM(CASE WHEN t.CONCEPTO = ''FLETE'' THEN l.VALORHORA_S_IVA END), 0), 4) AS T_FLETE,
+       ROUND(COALESCE(SUM(CASE WHEN t.CONCEPTO = ''SEGURO'' THEN l.VALORHORA_S_IVA END), 0), 4) AS T_SEGURO,
+       ROUND(COALESCE(SUM(CASE WHEN t.CONCEPTO = ''OTROS'' THEN l.VALORHORA_S_IVA END), 0), 4) AS T_OTROS
+  FROM ELEGIDOS e
+  JOIN V_MV_CPTE c ON c.TC = e.TC AND c.IDCOMPROBANTE = e.IDCOMPROBANTE
+  LEFT JOIN V_MV_CPTETAREAS l ON l.TC = c.TC AND l.IDCOMPROBANTE = c.IDCOMPROBANTE
+  LEFT JOIN V_TA_TAREAS t ON t.IDTAREA = l.IDTAREA
+ GROUP BY c.TC, c.IDCOMPROBANTE, e.PROPIO
+ ORDER BY c.FECHA, c.TC, c.IDCOMPROBANTE
+');
