@@ -17,7 +17,7 @@ enum class Motor { SQLite, Postgres };
 
 enum class TipoSentencia {
     Sql,                   // ordinary statement: run `texto`
-    IniciarTransaccion,    // BEGIN TRAN[SACTION] [name]
+    IniciarTransaccion,    // BEGIN TRAN[SACTION] [name] / BEGIN WORK / a bare BEGIN
     ConfirmarTransaccion,  // COMMIT [TRAN[SACTION]] [name] / COMMIT WORK
     DeshacerTransaccion,   // ROLLBACK [TRAN[SACTION]] [name] / ROLLBACK WORK
     Procedimiento,         // EXEC[UTE] name arg, arg, ...
@@ -39,13 +39,19 @@ struct SentenciaTraducida {
 // Splits a batch into its statements, in order. A statement ends at a ';' at
 // parenthesis depth 0, or where a statement keyword (SELECT, INSERT, UPDATE,
 // DELETE, EXEC, EXECUTE, BEGIN, COMMIT, ROLLBACK, CREATE, DROP, ALTER,
-// TRUNCATE, WITH) at depth 0 is the first token of a line, except a SELECT
-// that continues the statement (after UNION/EXCEPT/INTERSECT/ALL, or inside an
-// INSERT that has no VALUES yet). The pieces keep their text as written; empty
-// pieces are left out.
+// TRUNCATE, WITH) at depth 0 is the first token of a line (comments before it
+// do not count), except a keyword that continues the statement: a SELECT after
+// UNION/EXCEPT/INTERSECT/ALL or AS (CREATE VIEW v AS), a SELECT inside an
+// INSERT that has no VALUES or SELECT yet, the main statement after a WITH's
+// common table expressions, and WITH ( (a table hint). Line breaks are CR, LF
+// or CRLF. The pieces keep their text as written, without the separating ';'
+// and without the blanks and line breaks around them; empty pieces are left
+// out.
 QStringList DividirLote(const QString& lote);
 
-// Translates one statement (as returned by DividirLote) for the engine.
+// Translates one statement (as returned by DividirLote) for the engine. A
+// statement that ends inside an unclosed literal or quoted name is returned
+// as written (TipoSentencia::Sql).
 SentenciaTraducida Traducir(const QString& sentencia, Motor motor);
 
 // Translates a whole batch: DividirLote followed by Traducir of every piece,
