@@ -21,26 +21,53 @@ Valor::Valor(const QDate& d) {
     if (d.isValid()) v_ = FechaHoraNaive(d);
 }
 
-QDateTime LeerFechaIso(const QString& texto) {
-    const QString t = texto.trimmed();
-    if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-')) return {};
-    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) return {};
-    if (t.size() == 10) return FechaHoraNaive(d);
-    if (t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T')) return {};
-    QString hora = t.mid(11);
-    const int punto = hora.indexOf(QLatin1Char('.'));
-    int milis = 0;
-    if (punto >= 0) {
-        QString fr = hora.mid(punto + 1).left(3);
-        while (fr.size() < 3) fr += QLatin1Char('0');
-        milis = fr.toInt();
-        hora = hora.left(punto);
+namespace {
+
+// Reads `n` decimal digits at `p`; -1 when any is not a digit.
+int Digitos(const QChar* p, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
     }
-    QTime tm = QTime::fromString(hora, QStringLiteral("HH:mm:ss"));
-    if (!tm.isValid()) tm = QTime::fromString(hora, QStringLiteral("HH:mm"));
+    return v;
+}
+
+}  // namespace
+
+QDateTime LeerFechaIso(const QString& texto) {
+    // Hand-written: every date of every row read from SQLite comes through
+    // here, and the general-purpose parsers are many times slower.
+    const QString t = texto.trimmed();
+    const int n = t.size();
+    const QChar* p = t.constData();
+    if (n < 10 || p[4] != QLatin1Char('-') || p[7] != QLatin1Char('-')) return {};
+    const int anio = Digitos(p, 4), mes = Digitos(p + 5, 2), dia = Digitos(p + 8, 2);
+    if (anio < 0 || mes < 0 || dia < 0) return {};
+    const QDate d(anio, mes, dia);
+    if (!d.isValid()) return {};
+    if (n == 10) return FechaHoraNaive(d);
+    if ((p[10] != QLatin1Char(' ') && p[10] != QLatin1Char('T')) || n < 16 || p[13] != QLatin1Char(':')) return {};
+    const int hora = Digitos(p + 11, 2), minuto = Digitos(p + 14, 2);
+    int segundo = 0, milis = 0;
+    int i = 16;
+    if (i < n && p[i] == QLatin1Char(':')) {
+        if (n < 19) return {};
+        segundo = Digitos(p + 17, 2);
+        i = 19;
+        if (i < n && p[i] == QLatin1Char('.')) {
+            int escala = 100;
+            for (++i; i < n && p[i].isDigit(); ++i) {
+                milis += (p[i].unicode() - '0') * escala;
+                escala /= 10;
+            }
+        }
+    }
+    if (i != n || hora < 0 || minuto < 0 || segundo < 0) return {};
+    const QTime tm(hora, minuto, segundo, milis);
     if (!tm.isValid()) return {};
-    return FechaHoraNaive(d, tm.addMSecs(milis));
+    return FechaHoraNaive(d, tm);
 }
 
 QString FechaIso(const QDateTime& d) {

@@ -1,0 +1,127 @@
+// How much the data layer costs over the bare engine on a year of vouchers.
+//
+// Builds a SQLite demo database at the scale given by CORVAN_BENCH_ESCALA
+// (default 100: about 100,000 vouchers) and times, median of five runs:
+//   - the voucher procedure for one unit over the whole year, and
+//   - a read of the whole voucher table (what the grid's row count does),
+// each once through the bare sqlite3 API (the floor: step and read every
+// column) and once through DataAccess (translate, run, read every value into
+// its typed form, walk the recordset). Prints both times and their ratio. Also prints what the
+// dialect bridge takes per paged statement.
+
+#include "DataAccess.h"
+#include "DialectoSql.h"
+#include "GeneradorDemo.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace corvan;
+
+namespace {
+
+double MedianaMs(const std::function<long()>& f, long* filas) {
+    std::vector<double> t;
+    for (int i = 0; i < 5; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        *filas = f();
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[2];
+}
+
+long PisoSqlite(const QString& archivo, const QByteArray& sql, const std::vector<QByteArray>& params) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), sql.size(), &st, nullptr);
+    for (size_t i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].constData(), params[i].size(), SQLITE_STATIC);
+    long filas = 0;
+    volatile double suma = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++filas;
+        for (int c = 0; c < n; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT) suma = suma + sqlite3_column_bytes(st, c);
+            else suma = suma + sqlite3_column_double(st, c);
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return filas;
+}
+
+long PorDataAccess(DataAccess& da, const QString& sql) {
+    Recordset rs;
+    if (!da.AbrirConsulta(sql, rs)) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(da.UltimoError().Description));
+        return -1;
+    }
+    volatile qint64 suma = 0;
+    for (; !rs.Eof(); rs.MoveNext())
+        for (int c = 0; c < rs.CantidadCampos(); ++c) suma = suma + static_cast<int>(rs.Fields(c)->Value().tipo());
+    return rs.RecordCount();
+}
+
+void Informe(const char* que, double piso, long filasPiso, double medido, long filas) {
+    std::printf("%-44s floor %8.1f ms (%ld rows)  DataAccess %8.1f ms (%ld rows)  ratio %.2f\n", que, piso, filasPiso,
+                medido, filas, medido / piso);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int escala = qEnvironmentVariableIsSet("CORVAN_BENCH_ESCALA") ? qEnvironmentVariableIntValue("CORVAN_BENCH_ESCALA") : 100;
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("BENCH.db"));
+    QString error;
+    if (!demo::CrearBaseSqlite(archivo, demo::Esquema::Principal, &error) ||
+        !demo::GenerarDatosSqlite(archivo, escala, &error)) {
+        std::fprintf(stderr, "cannot build the database: %s\n", qPrintable(error));
+        return 1;
+    }
+    AjustesDatos ajustes;
+    ajustes.carpetaDatos = dir.path();
+    DataAccess da(nullptr, ajustes);
+    da.FijarBaseDeDatos(QStringLiteral("BENCH"));
+    if (!da.Conectar(false)) {
+        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(da.UltimoError().Description));
+        return 1;
+    }
+    std::printf("scale %d\n", escala);
+
+    Recordset cuerpo;
+    da.AbrirConsulta(QStringLiteral("SELECT CUERPO FROM TQ_PROCEDIMIENTOS WHERE NOMBRE = 'TQ_TAREAS_ENCOMIENDAS'"), cuerpo);
+    const QByteArray cuerpoSql = cuerpo[0].ComoTexto().toUtf8();
+    long f1 = 0, f2 = 0;
+    double piso = MedianaMs([&] { return PisoSqlite(archivo, cuerpoSql, {"2026-01-01", "2026-12-31", "0001", "0"}); }, &f1);
+    double medido = MedianaMs(
+        [&] { return PorDataAccess(da, QStringLiteral("exec TQ_TAREAS_ENCOMIENDAS '01/01/2026','31/12/26','0001','0'")); }, &f2);
+    Informe("procedure, unit 0001, whole year", piso, f1, medido, f2);
+
+    piso = MedianaMs([&] { return PisoSqlite(archivo, "SELECT * FROM V_MV_CPTE", {}); }, &f1);
+    medido = MedianaMs([&] { return PorDataAccess(da, QStringLiteral("SELECT * FROM V_MV_CPTE with(nolock)")); }, &f2);
+    Informe("whole voucher table", piso, f1, medido, f2);
+
+    const QString pagina = QStringLiteral(
+        "SELECT  CONVERT(NVARCHAR,[FECHA],103) AS [FECHA], CONVERT(decimal(10,2),[TOTAL]) AS [TOTAL], [TC], "
+        "[IDCOMPROBANTE]  FROM (SELECT TOP 4000 *  FROM V_MV_CPTE WHERE IDCOMPROBANTE NOT IN (SELECT TOP 8000 "
+        "IDCOMPROBANTE FROM V_MV_CPTE  WHERE UNEGOCIO = '0001'  ORDER BY [FECHA] ASC)  and UNEGOCIO = '0001' "
+        "ORDER BY [FECHA] ASC) AS Paginacion  WHERE UNEGOCIO = '0001'  ORDER BY [FECHA] ASC");
+    const int n = 20000;
+    const auto a = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) (void)dialecto::Traducir(pagina, dialecto::Motor::Postgres);
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count() / n;
+    std::printf("dialect bridge: %.1f us per paged statement (%d translations)\n", us, n);
+    return 0;
+}
