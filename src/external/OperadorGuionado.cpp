@@ -20,29 +20,29 @@ int OperadorGuionado::Mensaje(const QString& titulo, const QString& texto, Icono
     return corvan::Respuesta::Cancelar;
 }
 
+template <typename T>
+std::optional<T> OperadorGuionado::Tomar() {
+    auto r = Siguiente();
+    if (!r) {
+        ++inesperados_;
+        return std::nullopt;
+    }
+    if (const T* v = std::get_if<T>(&*r)) return *v;
+    if (!std::holds_alternative<std::monostate>(*r)) ++inesperados_;
+    return std::nullopt;  // a scripted cancel
+}
+
 std::optional<QString> OperadorGuionado::PedirTexto(const QString& titulo, const QString& texto,
                                                     const QString& inicial) {
     Q_UNUSED(inicial);
     dialogos_.append({Clase::Texto, titulo, texto, IconoMensaje::Ninguno, BotonesMensaje::AceptarCancelar, 0});
-    auto r = Siguiente();
-    if (!r) ++inesperados_;
-    if (r) {
-        if (const QString* s = std::get_if<QString>(&*r)) return *s;
-        if (!std::holds_alternative<std::monostate>(*r)) ++inesperados_;
-    }
-    return std::nullopt;
+    return Tomar<QString>();
 }
 
 std::optional<QDate> OperadorGuionado::PedirFecha(const QString& titulo, const QDate& inicial) {
     Q_UNUSED(inicial);
     dialogos_.append({Clase::Fecha, titulo, {}, IconoMensaje::Ninguno, BotonesMensaje::AceptarCancelar, 0});
-    auto r = Siguiente();
-    if (!r) ++inesperados_;
-    if (r) {
-        if (const QDate* d = std::get_if<QDate>(&*r)) return *d;
-        if (!std::holds_alternative<std::monostate>(*r)) ++inesperados_;
-    }
-    return std::nullopt;
+    return Tomar<QDate>();
 }
 
 std::optional<Credenciales> OperadorGuionado::PedirLogin(const QString& servidor, const QString& baseDeDatos,
@@ -50,13 +50,7 @@ std::optional<Credenciales> OperadorGuionado::PedirLogin(const QString& servidor
     // The record keeps what the prompt showed: never a password.
     dialogos_.append({Clase::Login, servidor + QLatin1Char('/') + baseDeDatos, usuario, IconoMensaje::Ninguno,
                       BotonesMensaje::AceptarCancelar, 0});
-    auto r = Siguiente();
-    if (!r) ++inesperados_;
-    if (r) {
-        if (const Credenciales* c = std::get_if<Credenciales>(&*r)) return *c;
-        if (!std::holds_alternative<std::monostate>(*r)) ++inesperados_;
-    }
-    return std::nullopt;
+    return Tomar<Credenciales>();
 }
 
 }  // namespace corvan

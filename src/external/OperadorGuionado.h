@@ -49,6 +49,10 @@ public:
 
 private:
     std::optional<Respuesta> Siguiente();
+    // The next scripted answer as a T; nullopt for a scripted cancel or when
+    // the script ran out (which counts as unexpected).
+    template <typename T>
+    std::optional<T> Tomar();
 
     QList<Dialogo> dialogos_;
     QList<Respuesta> guion_;

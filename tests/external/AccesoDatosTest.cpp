@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace corvan;
 using namespace corvan::prueba;
 
@@ -451,6 +454,31 @@ TEST_P(AccesoDatos, TiempoDeComandoCortaLaConsultaLarga) {
         << c->Errors().Item(0).Description.toStdString();
     // The connection goes on working.
     c->SetCommandTimeout(0);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE")), QStringList{QStringLiteral("0")});
+}
+
+TEST_P(AccesoDatos, CancelarDesdeOtroHiloDetieneLaConsulta) {
+    Conexion* c = da_->Conexion();
+    c->SetCommandTimeout(60);  // a backstop should the cancel come too early
+    const QString larga =
+        Pg() ? QStringLiteral("SELECT pg_sleep(60)")
+             : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT MAX(i) FROM n");
+    std::atomic<bool> seguir{true};
+    std::thread cancelador([&] {
+        // Cancel repeatedly until the statement has returned, so the test
+        // does not depend on when the engine starts running it.
+        while (seguir) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (seguir) c->Cancel();
+        }
+    });
+    Recordset rs;
+    const bool ok = da_->AbrirConsulta(larga, rs);
+    seguir = false;
+    cancelador.join();
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(c->Errors().Count(), 1);
+    EXPECT_EQ(c->Errors().Item(0).NativeError, 3617) << c->Errors().Item(0).Description.toStdString();
     EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE")), QStringList{QStringLiteral("0")});
 }
 
