@@ -22,7 +22,9 @@ TEST_P(ImporteLectura, LeeElTextoExacto) {
     const auto& c = GetParam();
     const auto r = Importe::DesdeTexto(QString::fromUtf8(c.entrada));
     ASSERT_EQ(r.has_value(), c.valido) << c.entrada;
-    if (c.valido) EXPECT_EQ(r->Diezmilesimos(), c.diezmilesimos) << c.entrada;
+    if (c.valido) {
+        EXPECT_EQ(r->Diezmilesimos(), c.diezmilesimos) << c.entrada;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
