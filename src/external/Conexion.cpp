@@ -136,7 +136,10 @@ bool Conexion::CommitTrans() {
     if (nivelTransaccion_ == 1) {
         ErrorMotor e;
         const bool ok = motor_->ConfirmarTransaccion(&e);
-        nivelTransaccion_ = 0;
+        // A refused commit (a constraint checked at commit) may leave the
+        // engine inside the transaction: keep counting it, so that the
+        // caller's ROLLBACK reaches the engine and releases its locks.
+        nivelTransaccion_ = (!ok && motor_->EnTransaccion()) ? 1 : 0;
         if (!ok) {
             RegistrarError(e);
             return false;
@@ -149,6 +152,9 @@ bool Conexion::CommitTrans() {
 
 bool Conexion::RollbackTrans() {
     if (nivelTransaccion_ > 0 && !motor_->EnTransaccion()) nivelTransaccion_ = 0;
+    // The engine may hold a transaction the count does not know of (one it
+    // opened itself); a rollback always releases it.
+    if (nivelTransaccion_ == 0 && Abierta() && motor_->EnTransaccion()) nivelTransaccion_ = 1;
     if (nivelTransaccion_ == 0) {
         RegistrarErrorPropio(
             QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."), 3903);

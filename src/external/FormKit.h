@@ -26,7 +26,9 @@ public:
     // The workstation user the screen hooks store geometry for.
     void FijarUsuarioEstacion(const QString& usuario) { usuarioEstacion_ = usuario; }
 
-    // The folder ending in the platform's separator.
+    // The folder ending in the platform's separator. An empty folder stays
+    // empty, so that a file name appended to it stays relative instead of
+    // landing in the root.
     static QString AgregarBarra(const QString& carpeta);
     static QString QuitarCaracter(const QString& texto, QChar caracter);
     static QString Reemplazar(const QString& texto, const QString& buscado, const QString& reemplazo);
@@ -65,6 +67,7 @@ public:
 
 private:
     QString SeccionDe(QWidget* pantalla, const QString& clave) const;
+    QString RutaAjustesPantallas() const;
 
     Operador* operador_;
     const Regional* regional_;

@@ -32,7 +32,18 @@ public:
 
     // A number as the operator writes it ("1.234,5" or "1234,5"), and also
     // the plain text numbers read from the database give ("1234.5"). nullopt
-    // when the text is not wholly a number.
+    // when the text is not wholly a number. Blanks around and a leading sign
+    // are allowed.
+    // Which form a text is in: it is the operator's when it holds the
+    // locale's decimal separator (other than ".") or group separators;
+    // groups then have one to three digits first and exactly three after,
+    // and no exponent is allowed. Otherwise it is the database's: digits, at
+    // most one "." as the decimal point, an optional exponent ("1E-05").
+    // With the default locale "." is both the group separator and the
+    // database's decimal point; a single "." with no "," is read as the
+    // decimal point, because that is how amounts come back from the
+    // database: "1.234" is 1.234, while "1.234.567" and "1.234,5" are
+    // grouped (1234567 and 1234.5).
     std::optional<Importe> LeerNumero(const QString& texto) const;
     // `decimales` fixed decimals (0..4, rounded half to even), with or without
     // group separators.
