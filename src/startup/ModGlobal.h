@@ -27,7 +27,12 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 namespace corvan {
+
+class BarraEstado;
+class CuadroDibujo;
 
 // What the process gives the program; tests make their own.
 struct EntornoPrograma {
@@ -136,6 +141,16 @@ public:
     static inline const QString FormatoFechaHora = QStringLiteral("dd/mm/yy hh:mm");
     static inline const QString FormatoFecha = QStringLiteral("dd/mm/yy");
     static inline const QString FormatoHora = QStringLiteral("hh:mm");
+
+    // ---- Status bar and window dressing (ModGlobalPantalla.cpp) ------------
+    // Writes the message into the bar's "MENSAJE" panel; the first time, also
+    // the connection, cash-desk and version panels (registering the cash desk
+    // when it is missing).
+    void MostrarEstado(BarraEstado& barra, const QString& mensaje);
+    // Gives the screen the program's window icon.
+    void VestirFormulario(QWidget* pantalla);
+    // Draws a percentage bar (0..100) with a centred caption on the surface.
+    static void DibujarAvance(CuadroDibujo& superficie, int porcentaje, const QString& leyenda);
 
     // ---- Access log --------------------------------------------------------
     void RegistrarIngreso();
