@@ -1,0 +1,55 @@
+#pragma once
+// PreferenciasGrilla: the user's choice of grid columns, kept in one row of
+// TA_CONFIG_FORM per program invocation and user. The row is found by
+// FORMULARIO (executable name followed directly by the whole command line,
+// so a program started with other parameters finds no stored choice),
+// USUARIO and NOMBRE.
+//
+// Every value enters the statements as a quoted literal with its quotes
+// doubled (DataAccess::ValorSQL). A failing step does not stop the next one;
+// the functions report the failures so that the widget can show them.
+
+#include "Errores.h"
+
+#include <QList>
+#include <QString>
+
+namespace corvan {
+
+class DataAccess;
+
+// The seven values of the preference row.
+struct FilaPreferencia {
+    QString Formulario;  // executable + command line, cut to 100
+    QString Usuario;     // the login, cut to 50
+    QString TipoObjeto;  // "@TqDbGrid"
+    QString Nombre;      // "@TQDBGRID"
+    QString Propiedad;   // "CamposSel"
+    QString DataField;   // "@TqDbGrid"
+    QString ValorCampo;  // CamposSel with "," turned into "|" and every blank removed (not cut)
+};
+
+FilaPreferencia ArmarFilaPreferencia(const QString& ejecutable, const QString& lineaComandos,
+                                     const QString& usuario, const QString& camposSel);
+
+// The stored VALOR as a SELECT list: every "|" becomes ",".
+QString CamposDeValor(const QString& valor);
+
+// The failures of the steps that failed, in the order they ran; empty when
+// every step succeeded.
+struct ResultadoPreferencia {
+    QList<ErrorAdo> errores;
+    bool ok() const { return errores.isEmpty(); }
+};
+
+// Reads the stored choice into camposSel. No row leaves camposSel as it is;
+// a query that fails sets it to "" (all columns) and reports the failure.
+ResultadoPreferencia LeerCampos(DataAccess& da, const QString& ejecutable, const QString& lineaComandos,
+                                const QString& usuario, QString& camposSel);
+
+// Replaces the stored choice with camposSel: deletes the row, then inserts
+// it. The insert runs even when the delete fails.
+ResultadoPreferencia GrabaCampos(DataAccess& da, const QString& ejecutable, const QString& lineaComandos,
+                                 const QString& usuario, const QString& camposSel);
+
+}  // namespace corvan
