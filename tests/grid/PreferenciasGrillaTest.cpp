@@ -96,6 +96,15 @@ TEST_P(PreferenciaEnBase, OtroUsuarioUOtraLineaNoLeenNadaYDejanLaEleccion) {
     EXPECT_EQ(Leer("", "ana", "[X]"), "[X]");
 }
 
+TEST_P(PreferenciaEnBase, ElUsuarioSeComparaSinDistinguirMayusculasEnAmbosMotores) {
+    // The login the server reports may differ in case from the one stored
+    // by another workstation; the row is the same user's, as on SQL Server.
+    Grabar(kLinea, "ana", "[ID]");
+    EXPECT_EQ(Leer(kLinea, "ANA", "[X]"), "[ID]");
+    Grabar(kLinea, "Ana", "[ID],[FECHA]");
+    EXPECT_EQ(Leer(kLinea, "ana", "[X]"), "[ID],[FECHA]");
+}
+
 TEST_P(PreferenciaEnBase, UnaSegundaGrabacionReemplazaLaPrimera) {
     Grabar(kLinea, "ana", "[ID],[FECHA]");
     Grabar(kLinea, "beto", "[ID]");
