@@ -1,7 +1,7 @@
 // The alias table of a host statement and the two lookups built on it.
 
 #include "ConsultaGrilla.h"
-#include "ImprimirTexto.h"
+#include "ImpresionQt.h"
 
 #include <gtest/gtest.h>
 

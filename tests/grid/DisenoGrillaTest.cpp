@@ -2,7 +2,7 @@
 
 #include "AlmacenDiseno.h"
 #include "DisenoGrilla.h"
-#include "ImprimirTexto.h"
+#include "ImpresionQt.h"
 
 #include <gtest/gtest.h>
 

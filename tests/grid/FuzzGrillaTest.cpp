@@ -3,7 +3,7 @@
 // closed by its empty pair and no "|" left in what is sent.
 
 #include "ConsultaGrilla.h"
-#include "ImprimirTexto.h"
+#include "ImpresionQt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The ordering clause, the search conditions and the accumulated filter.
 
 #include "ConsultaGrilla.h"
-#include "ImprimirTexto.h"
+#include "ImpresionQt.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "BaseDePrueba.h"
 #include "ConsultaGrilla.h"
-#include "ImprimirTexto.h"
+#include "ImpresionQt.h"
 
 #include <gtest/gtest.h>
 

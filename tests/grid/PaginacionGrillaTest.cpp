@@ -1,7 +1,7 @@
 // WHERE clause, page statement, count statement, page arithmetic and label.
 
 #include "ConsultaGrilla.h"
-#include "ImprimirTexto.h"
+#include "ImpresionQt.h"
 
 #include <gtest/gtest.h>
 

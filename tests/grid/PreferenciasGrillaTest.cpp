@@ -2,7 +2,7 @@
 // and a real PostgreSQL database.
 
 #include "BaseDePrueba.h"
-#include "ImprimirTexto.h"
+#include "ImpresionQt.h"
 #include "PreferenciasGrilla.h"
 
 #include <gtest/gtest.h>
