@@ -1,0 +1,288 @@
+#pragma once
+// TqDbGrid: the paged database grid a screen places on itself to browse the
+// result of one SQL statement page by page: it counts the rows once, offers
+// the pages in a selector, reads one page at a time through the program's
+// DataAccess, shows it with a row-number column, lets the operator search,
+// filter and order, change the page size and choose the columns, and
+// remembers the column choice per user and program in TA_CONFIG_FORM.
+//
+// The statement analysis and the statements it sends are the plain functions
+// of ConsultaGrilla.h; this class is the control around them. It has no
+// connection of its own: everything goes through ModGlobal::Datos(), errors
+// through ModGlobal::Formularios().MostrarError (retry 4 runs the failing
+// step again, ignore 5 goes on, any other answer leaves the procedure), and
+// pending events through ModGlobal::ProcesarEventos().
+//
+// Its methods are split over files by subject: TqDbGrid.cpp (creation,
+// properties, layout, LoadTqDBGrid, inicializa, events), TqDbGridCarga.cpp
+// (CargarCampos, CargarGrid, SincronizarControles, AsignarOrdinal,
+// AjustarColumnas, highlight), TqDbGridPaginas.cpp (CargarPaginas, page
+// changes, navigation, arrows at the page edges), TqDbGridBusqueda.cpp
+// (search, menus, ordering images, page-size selector, the filter bar
+// commands), TqDbGridColumnas.cpp (the column chooser procedure).
+
+#include "ConsultaGrilla.h"
+#include "DisenoGrilla.h"
+#include "TablaFlex.h"
+
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QFrame;
+
+namespace corvan {
+
+class AlmacenDiseno;
+class ModGlobal;
+
+// The inner edit box the host may use (hidden by inicializa, never filled by
+// the grid). Raises its events to the grid, which forwards them.
+class TxtEditGrilla : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TxtEditGrilla(QWidget* parent = nullptr) : QLineEdit(parent) {}
+signals:
+    void GotFocus();
+    void LostFocus();
+    void Click();
+    void DblClick();
+    void KeyDown(int& teclaVirtual, int& shift);
+    void KeyPress(int& caracter);
+    void MouseDown(int boton, int shift, float x, float y);
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+class TqDbGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TqDbGrid(ModGlobal& g, QWidget* parent = nullptr);
+    ~TqDbGrid() override;
+
+    // ---- Properties (each setter stores, then raises propiedadCambiada) ----
+    QString SQL() const { return c_.SQL; }
+    void FijarSQL(const QString& v);  // stored followed by one blank
+    QString PrimaryKey() const { return c_.PrimaryKey; }
+    void FijarPrimaryKey(const QString& v);
+    qint16 Find() const { return c_.Find; }
+    void FijarFind(qint16 v);    // also marks the search menu's entry
+    qint16 Order() const { return c_.Order; }
+    void FijarOrder(qint16 v);   // also marks the ordering menu's entry
+    qint32 AlignCommandBar() const { return alignCommandBar_; }
+    void FijarAlignCommandBar(qint32 v);
+    qint32 AlignFilterBar() const { return alignFilterBar_; }
+    void FijarAlignFilterBar(qint32 v);
+    qint32 PageSize() const { return c_.PageSize; }
+    void FijarPageSize(qint32 v);
+    bool AnchoColFijo() const { return anchoColFijo_; }
+    void FijarAnchoColFijo(bool v);
+    QString CamposSel() const { return c_.CamposSel; }
+    void FijarCamposSel(const QString& v);
+    QString Campos() const { return c_.Campos; }
+    void FijarCampos(const QString& v);
+    QString OrdinalSel() const { return ordinalSel_; }
+    void FijarOrdinalSel(const QString& v);
+    bool Columnas() const { return columnas_; }
+    void FijarColumnas(bool v);
+    bool OcultarOrdenar() const { return ocultarOrdenar_; }
+    void FijarOcultarOrdenar(bool v);
+    QString OrderBy() const { return c_.OrderBy; }
+    void FijarOrderBy(const QString& v);
+    qint16 OrdenSent() const { return c_.OrdenSent; }
+    void FijarOrdenSent(qint16 v);
+    qint16 FormatDate() const { return formatDate_; }
+    void FijarFormatDate(qint16 v);
+    // Reading returns pConnString. Writing connects the program's DataAccess
+    // with the value when it is not connected; the value is not kept.
+    QString ConString() const { return pConnString; }
+    void FijarConString(const QString& v);
+    qint16 PaginaActual() const { return paginaActual_; }
+    qint16 UltimaPagina() const { return ultimaPagina_; }
+
+    // The stored design values (host's design store).
+    void LeerDiseno(const AlmacenDiseno& almacen);
+    void GrabarDiseno(AlmacenDiseno& almacen) const;
+
+    // ---- Public members ----------------------------------------------------
+    // The inner table and edit box, set at creation.
+    TablaFlex& MsFlexGrid() const { return *tablaFlex_; }
+    TxtEditGrilla& TxtEdit() const { return *txtEdit_; }
+    QString pConnString;
+    bool pColorIntercalado = false;     // shade every second data row
+    bool pPintaFilaSel = false;         // highlight the current cell
+
+    // ---- Methods -----------------------------------------------------------
+    void LoadTqDBGrid();
+    void inicializa();
+    QString EquiCampo(const QString& campo, bool equivalencia) const;
+    void LeerCampos();
+    void GrabaCampos();
+    void CargarCampos();
+    void CargarPaginas();
+    void CargarPagina(qint16 cual);
+    void CargarGrid();
+    void AsignarOrdinal();
+    void AjustarColumnas();
+    void ImgOrdenAsc_Click();
+    void ImgOrdenDesc_Click();
+
+    // ---- Read-only views of the internal state (for hosts and tests) -------
+    const ConsultaGrilla& Consulta() const { return c_; }
+    QString Tabla() const { return tabla_; }
+    QString CamposCompletos() const { return camposCompletos_; }
+    QString CamposElegidos() const { return camposElegidos_; }
+    QString ColumnasFecha() const { return columnasFecha_; }
+    qint32 TotalRegistros() const { return totalRegistros_; }
+    QString Filtro() const { return c_.Filtro; }
+    QString SQLConteo() const { return sqlConteo_; }
+
+    // Sub-controls by their names, for hosts and tests that drive them.
+    QPushButton* cmdPrimero() const { return cmdPrimero_; }
+    QPushButton* cmdAnterior() const { return cmdAnterior_; }
+    QPushButton* cmdSiguiente() const { return cmdSiguiente_; }
+    QPushButton* cmdUltimo() const { return cmdUltimo_; }
+    QPushButton* cmdColumnas() const { return cmdColumnas_; }
+    QPushButton* CmdCancel() const { return cmdCancel_; }
+    QComboBox* cboPagSelect() const { return cboPagSelect_; }
+    QComboBox* CboRegistros() const { return cboRegistros_; }
+    QComboBox* CboFiltroCampo() const { return cboFiltroCampo_; }
+    QLineEdit* txtBuscar() const { return txtBuscar_; }
+    QLabel* lblPaginas() const { return lblPaginas_; }
+    QStatusBar* StatusBar1() const { return statusBar1_; }
+    QProgressBar* Pbar() const { return pbar_; }
+    QToolBar* Toolbar1() const { return toolbar1_; }
+    QToolBar* Toolbar2() const { return toolbar2_; }
+    QMenu* MenuBuscar() const { return menuBuscar_; }
+    QMenu* MenuOrden() const { return menuOrden_; }
+    QLabel* ImgOrdenN() const { return imgOrdenN_; }
+    QLabel* ImgOrdenAsc() const { return imgOrdenAsc_; }
+    QLabel* ImgOrdenDesc() const { return imgOrdenDesc_; }
+    QFrame* FrmComandos() const { return frmComandos_; }
+    QFrame* FrmFiltros() const { return frmFiltros_; }
+
+    // Runs a Toolbar1 command by its key: "BUSCAR", "ACTUALIZAR",
+    // "AJUSTACOL", "Excel".
+    void ComandoFiltro(const QString& clave);
+
+    // What the "Excel" button runs with SQLConteo (the spreadsheet export of
+    // the query's rows); nothing is run while it is empty.
+    void FijarExportadorConsulta(std::function<void(const QString& sqlConteo)> f) {
+        exportadorConsulta_ = std::move(f);
+    }
+
+signals:
+    void propiedadCambiada(const QString& nombre);
+    void PaginaCargada(qint16& pagina);
+    void ColumnasAjustadas();
+    void MsFlexGridClick();
+    void MsFlexGridDblClick();
+    void MsFlexGridGotFocus();
+    void MsFlexGridLostFocus();
+    void MsFlexGridEnterCell();
+    void MSFlexGridLeaveCell();
+    void MSFlexGridRowColChange();
+    void MSFlexGridKeyDown(int& teclaVirtual, int& shift);
+    void MSFlexGridKeyUp(int& teclaVirtual, int& shift);
+    void MSFlexGridKeyPress(int& caracter);
+    void MSFlexGridMouseDown(int boton, int shift, float x, float y);
+    void txtEditChange();
+    void txtEditClick();
+    void txtEditDblClick();
+    void txtEditGotFocus();
+    void txtEditLostFocus();
+    void txtEditKeyDown(int& teclaVirtual, int& shift);
+    void txtEditKeyPress(int& caracter);
+    void txtEditMouseDown(int boton, int shift, float x, float y);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // TqDbGrid.cpp
+    void CrearControles();
+    void Distribuir();
+    // TqDbGridCarga.cpp
+    void SincronizarControles();
+    // TqDbGridPaginas.cpp
+    void MostrarPagina();
+    void PaginaElegida(int indice);
+    void TeclaEnTabla(int& teclaVirtual, int& shift);
+    // TqDbGridBusqueda.cpp
+    void BuscarTexto();
+    void ElegirBusqueda(int entrada);
+    void ElegirOrden(int entrada);
+    void MarcarMenu(QMenu* menu, int entrada);
+    void VerificarTamanioPagina();
+    // TqDbGridColumnas.cpp
+    void ElegirColumnas();
+
+    ModGlobal& g_;
+    TablaFlex* tablaFlex_ = nullptr;
+    TxtEditGrilla* txtEdit_ = nullptr;
+    ConsultaGrilla c_;
+    qint32 alignCommandBar_ = 2;
+    qint32 alignFilterBar_ = 1;
+    bool anchoColFijo_ = false;
+    QString ordinalSel_;
+    bool columnas_ = false;
+    bool ocultarOrdenar_ = false;
+    qint16 formatDate_ = 103;
+    qint16 paginaActual_ = 1;
+    qint16 ultimaPagina_ = 0;
+
+    QString tabla_;
+    QString camposCompletos_;
+    QString camposElegidos_;
+    QString columnasFecha_;
+    qint32 totalRegistros_ = 0;
+    QString sqlConteo_;
+    bool cancelarCarga_ = false;
+    bool sinRecarga_ = false;
+    int teclasArriba_ = 0;
+    int teclasAbajo_ = 0;
+
+    std::function<void(const QString&)> exportadorConsulta_;
+
+    QFrame* frmComandos_ = nullptr;
+    QFrame* frmFiltros_ = nullptr;
+    QLabel* lblPagSelect_ = nullptr;
+    QComboBox* cboPagSelect_ = nullptr;
+    QPushButton* cmdPrimero_ = nullptr;
+    QPushButton* cmdAnterior_ = nullptr;
+    QPushButton* cmdSiguiente_ = nullptr;
+    QPushButton* cmdUltimo_ = nullptr;
+    QPushButton* cmdColumnas_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QToolBar* toolbar1_ = nullptr;
+    QToolBar* toolbar2_ = nullptr;
+    QMenu* menuBuscar_ = nullptr;
+    QMenu* menuOrden_ = nullptr;
+    QLabel* imgOrdenN_ = nullptr;
+    QLabel* imgOrdenAsc_ = nullptr;
+    QLabel* imgOrdenDesc_ = nullptr;
+    QLabel* lblPaginas_ = nullptr;
+    QComboBox* cboRegistros_ = nullptr;
+    QComboBox* cboFiltroCampo_ = nullptr;
+    QLineEdit* txtBuscar_ = nullptr;
+    QStatusBar* statusBar1_ = nullptr;
+    QProgressBar* pbar_ = nullptr;
+};
+
+}  // namespace corvan
