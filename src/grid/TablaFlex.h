@@ -12,7 +12,8 @@
 // existing cells that still fit; new cells are "". Indexes outside the table
 // are ignored by the setters and read as "" / default by the getters.
 //
-// Widths are in twips (see TablaCeldas.h).
+// Widths are in twips (see TablaCeldas.h); a column of 20 twips or less is
+// not shown, and the view's cursor steps over it.
 
 #include "TablaCeldas.h"
 
@@ -21,6 +22,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QTableView;
 
@@ -61,16 +63,20 @@ public:
     void SetCellBackColor(const QColor& color);
     bool CellFontBold() const;
     void SetCellFontBold(bool negrita);
-    // The same for any cell, for tests and the export.
+    // The same for any cell, without moving the current cell (for the
+    // grid's own bulk colouring, tests and the export).
     QColor BackColorDe(int fila, int columna) const;
     bool FontBoldDe(int fila, int columna) const;
+    void SetBackColorDe(int fila, int columna, const QColor& color);
+    void SetFontBoldDe(int fila, int columna, bool negrita);
 
     // The width in twips of `texto` in the table's font.
     int AnchoTexto(const QString& texto) const;
 
     // Replaces the whole content in one step: headers (row 0 from column 1),
     // rows (data from column 1); column 0 left empty; colours reset. Much
-    // faster than cell by cell for a page of rows.
+    // faster than cell by cell for a page of rows. Columns that existed keep
+    // their widths; the current cell becomes (1, 1) ((0, 1) without rows).
     void CargarFilas(const QStringList& encabezados, std::vector<QStringList> filas);
 
     QTableView* Vista() const { return vista_; }
@@ -93,11 +99,21 @@ signals:
 
 private:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void ConectarSeleccion();
+    void AplicarAncho(int columna);
+    void AplicarAnchos();
+    // Moves the view's cursor to the current cell when it is a data cell.
+    void MoverCursorVista();
+    // Keeps the current cell inside the table after a change of size.
+    void AjustarCursor();
 
     std::unique_ptr<ModeloCeldas> modelo_;
     QTableView* vista_ = nullptr;
+    std::vector<int> anchos_;  // twips, one per column (column 0 included)
     int fila_ = 0;
     int columna_ = 0;
+    bool moviendo_ = false;         // the view's cursor is being moved by a setter
+    bool aplicandoAnchos_ = false;  // header resizes come from SetColWidth
 };
 
 }  // namespace corvan

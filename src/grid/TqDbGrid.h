@@ -23,7 +23,9 @@
 
 #include "ConsultaGrilla.h"
 #include "DisenoGrilla.h"
+#include "ErrorPrograma.h"
 #include "TablaFlex.h"
+#include "Valor.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -166,6 +168,8 @@ public:
     QLineEdit* txtBuscar() const { return txtBuscar_; }
     QLabel* lblPaginas() const { return lblPaginas_; }
     QStatusBar* StatusBar1() const { return statusBar1_; }
+    // Panel 1 of the status bar (the ordering in force).
+    QLabel* PanelEstado1() const { return panelOrden_; }
     QProgressBar* Pbar() const { return pbar_; }
     QToolBar* Toolbar1() const { return toolbar1_; }
     QToolBar* Toolbar2() const { return toolbar2_; }
@@ -213,23 +217,40 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     // TqDbGrid.cpp
     void CrearControles();
     void Distribuir();
+    void ColorearEdicion(bool conFoco);
+    // Runs one step of a procedure that traps its failures: a failing step
+    // goes to MostrarError; retry (4) runs it again, ignore (5) returns true
+    // (go on with the next step), any other answer returns false (leave).
+    bool Atrapar(const std::function<ErrorPrograma()>& paso);
+    // The last failure of the program's DataAccess, for MostrarError.
+    ErrorPrograma ErrorDeDatos() const;
     // TqDbGridCarga.cpp
     void SincronizarControles();
+    void ResaltarCelda();
+    QString TextoDeValor(const Valor& v) const;
     // TqDbGridPaginas.cpp
     void MostrarPagina();
     void PaginaElegida(int indice);
     void TeclaEnTabla(int& teclaVirtual, int& shift);
+    void IrPrimera();
+    void IrAnterior();
+    void IrSiguiente();
+    void IrUltima();
+    void PedirCancelacion();
     // TqDbGridBusqueda.cpp
     void BuscarTexto();
     void ElegirBusqueda(int entrada);
     void ElegirOrden(int entrada);
     void MarcarMenu(QMenu* menu, int entrada);
     void VerificarTamanioPagina();
+    void TamanioElegido(int indice);
+    void ImgOrdenN_Click();
     // TqDbGridColumnas.cpp
     void ElegirColumnas();
 
@@ -282,7 +303,9 @@ private:
     QComboBox* cboFiltroCampo_ = nullptr;
     QLineEdit* txtBuscar_ = nullptr;
     QStatusBar* statusBar1_ = nullptr;
+    QLabel* panelOrden_ = nullptr;
     QProgressBar* pbar_ = nullptr;
+    bool distribuido_ = false;  // the designed positions have been applied once
 };
 
 }  // namespace corvan

@@ -1,0 +1,199 @@
+// The filter bar and the ordering controls: search (marking cells of the
+// shown page or filtering all pages), the two button menus, the ordering
+// images, the page-size selector and the filter bar's commands.
+
+#include "TqDbGrid.h"
+
+#include "ModGlobal.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+
+namespace corvan {
+
+namespace {
+
+const QColor kEncontrado(192, 232, 232);
+const QString kMarca = QStringLiteral("\u00bb ");
+const QString kTituloAviso = QStringLiteral("Aviso al Usuario");
+
+}  // namespace
+
+void TqDbGrid::BuscarTexto() {
+    TablaFlex& t = *tablaFlex_;
+    const QString campo = cboFiltroCampo_->currentText();
+    const bool todos = campo == QLatin1String("Todos");
+
+    // 1.
+    QString texto = txtBuscar_->text().trimmed();
+    if (texto.isEmpty()) {
+        const QString pregunta = QStringLiteral("Campo seleccionado: ") + campo +
+                                 QStringLiteral("\r\nIngrese el texto que desea buscar para el campo seleccionado: ");
+        texto = g_.operador().PedirTexto(QStringLiteral("Buscar"), pregunta, QString()).value_or(QString());
+    }
+
+    if (c_.Find == 1) {
+        // 2. Marks on the shown page; nothing reaches the database.
+        int ultimaFila = -1;
+        int ultimaColumna = -1;
+        auto marcar = [&](int f, int c) {
+            if (t.TextMatrix(f, c).contains(texto, Qt::CaseInsensitive)) {
+                t.SetBackColorDe(f, c, kEncontrado);
+                ultimaFila = f;
+                ultimaColumna = c;
+            }
+        };
+        if (!todos) {
+            for (int c = 1; c < t.Cols(); ++c) {
+                if (t.TextMatrix(0, c).compare(campo, Qt::CaseInsensitive) != 0) continue;
+                for (int f = 1; f < t.Rows(); ++f) marcar(f, c);
+                break;
+            }
+        } else {
+            for (int f = 1; f < t.Rows(); ++f)
+                for (int c = 1; c < t.Cols(); ++c) marcar(f, c);
+        }
+        if (ultimaFila > 0) {
+            t.SetRow(ultimaFila);
+            t.SetCol(ultimaColumna);
+        }
+    } else {
+        // 3. A condition for the statements; the rows are counted again.
+        if (!texto.trimmed().isEmpty()) {
+            const bool esFecha = g_.RegionalUsuario().LeerFecha(texto).has_value();
+            QString condicion;
+            if (todos) {
+                std::vector<ColumnaBusqueda> columnas;
+                for (int c = 1; c < t.Cols(); ++c)
+                    columnas.push_back({t.TextMatrix(0, c), EsColumnaFecha(columnasFecha_, c)});
+                condicion = CondicionTodos(c_, columnas, esFecha, texto);
+            } else {
+                const bool columnaFecha = EsColumnaFecha(columnasFecha_, cboFiltroCampo_->currentIndex());
+                if (columnaFecha && !esFecha) {
+                    g_.operador().Mensaje(kTituloAviso,
+                                          QStringLiteral("Debe Ingresar un Formato de Fecha V\u00e1lido."),
+                                          IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+                    return;
+                }
+                condicion = CondicionBusqueda(c_, campo, columnaFecha, texto);
+            }
+            AgregarFiltro(c_, condicion);
+        }
+        totalRegistros_ = 0;
+        cancelarCarga_ = false;
+        CargarPaginas();
+    }
+    // 4.
+    txtBuscar_->clear();
+}
+
+void TqDbGrid::MarcarMenu(QMenu* menu, int entrada) {
+    const QList<QAction*> acciones = menu->actions();
+    if (acciones.size() < 2) return;
+    QAction* elegida = acciones.at(entrada == 1 ? 0 : 1);
+    QAction* otra = acciones.at(entrada == 1 ? 1 : 0);
+    if (entrada == 1 || entrada == 2) {
+        QString texto = elegida->text();
+        texto.remove(kMarca);
+        elegida->setText(kMarca + texto.trimmed());
+    }
+    QString texto = otra->text();
+    texto.remove(kMarca);
+    otra->setText(texto.trimmed());
+}
+
+// A menu entry chosen by the operator: the mark moves, the mode changes,
+// the host is not told.
+static void MoverMarca(QMenu* menu, int entrada) {
+    const QList<QAction*> acciones = menu->actions();
+    if (acciones.size() < 2) return;
+    QAction* elegida = acciones.at(entrada - 1);
+    QAction* otra = acciones.at(entrada == 1 ? 1 : 0);
+    if (elegida->text().contains(QStringLiteral("\u00bb"))) return;
+    elegida->setText(kMarca + elegida->text().trimmed());
+    QString texto = otra->text();
+    texto.replace(kMarca, QStringLiteral("  "));
+    otra->setText(texto);
+}
+
+void TqDbGrid::ElegirBusqueda(int entrada) {
+    if (menuBuscar_->actions().value(entrada - 1) &&
+        menuBuscar_->actions().at(entrada - 1)->text().contains(QStringLiteral("\u00bb")))
+        return;
+    MoverMarca(menuBuscar_, entrada);
+    c_.Find = qint16(entrada);
+}
+
+void TqDbGrid::ElegirOrden(int entrada) {
+    if (menuOrden_->actions().value(entrada - 1) &&
+        menuOrden_->actions().at(entrada - 1)->text().contains(QStringLiteral("\u00bb")))
+        return;
+    MoverMarca(menuOrden_, entrada);
+    c_.Order = qint16(entrada);
+}
+
+void TqDbGrid::ImgOrdenN_Click() {
+    FijarOrdenSent(0);
+    CargarGrid();
+}
+
+void TqDbGrid::ImgOrdenAsc_Click() {
+    FijarOrdenSent(1);
+    CargarGrid();
+}
+
+void TqDbGrid::ImgOrdenDesc_Click() {
+    FijarOrdenSent(2);
+    CargarGrid();
+}
+
+void TqDbGrid::TamanioElegido(int indice) {
+    if (indice < 0) return;
+    FijarPageSize(qint32(NumeroDePagina(cboRegistros_->itemText(indice))));
+    cancelarCarga_ = false;
+    CargarPaginas();
+}
+
+void TqDbGrid::VerificarTamanioPagina() {
+    const QString texto = cboRegistros_->currentText();
+    const qint64 v = NumeroDePagina(texto);
+    if (v < 1) {
+        g_.operador().Mensaje(
+            kTituloAviso,
+            QStringLiteral("El tama\u00f1o de la p\u00e1gina en registos no puede ser menor a 1 por p\u00e1gina."),
+            IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+        FijarPageSize(1);
+    } else if (v > 2000) {
+        g_.operador().Mensaje(
+            kTituloAviso,
+            QStringLiteral("El tama\u00f1o de la p\u00e1gina en registros no puede superar los 2000 por p\u00e1gina."),
+            IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+        FijarPageSize(2000);
+    } else {
+        FijarPageSize(qint32(v));
+    }
+    cancelarCarga_ = false;
+    CargarPaginas();
+    tablaFlex_->Vista()->setFocus();
+}
+
+void TqDbGrid::ComandoFiltro(const QString& clave) {
+    if (clave == QLatin1String("BUSCAR")) {
+        BuscarTexto();
+    } else if (clave == QLatin1String("ACTUALIZAR")) {
+        c_.Filtro.clear();
+        totalRegistros_ = 0;
+        cancelarCarga_ = false;
+        CargarPaginas();
+    } else if (clave == QLatin1String("AJUSTACOL")) {
+        AjustarColumnas();
+        emit ColumnasAjustadas();
+    } else if (clave == QLatin1String("Excel")) {
+        if (exportadorConsulta_) exportadorConsulta_(sqlConteo_);
+    }
+}
+
+}  // namespace corvan

@@ -1,0 +1,333 @@
+// Loading: the column lists of the host's statement (CargarCampos), one page
+// into the table (CargarGrid), the controls that follow a load, the row
+// numbers, the column widths and the current-cell highlight.
+
+#include "TqDbGrid.h"
+
+#include "ModGlobal.h"
+#include "Recordset.h"
+#include "TiposAdo.h"
+
+#include <QComboBox>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QLabel>
+#include <QTableView>
+
+namespace corvan {
+
+namespace {
+
+const QColor kOrdenAscendente(217, 246, 210);
+const QColor kOrdenDescendente(238, 214, 238);
+// Stands for the system's button-face colour on the shaded rows.
+const QColor kCaraBoton(240, 240, 240);
+const QColor kResaltado(0, 255, 255);
+
+ErrorPrograma ErrorPropio(long numero, const QString& descripcion) {
+    ErrorPrograma e;
+    e.numero = numero;
+    e.descripcion = descripcion;
+    e.origen = QStringLiteral("TqDbGrid");
+    return e;
+}
+
+// The error a closed recordset gives when a step reads it.
+ErrorPrograma ErrorCerrado() {
+    return ErrorPropio(3704,
+                       QStringLiteral("La operaci\u00f3n no est\u00e1 permitida si el objeto est\u00e1 cerrado."));
+}
+
+}  // namespace
+
+QString TqDbGrid::TextoDeValor(const Valor& v) const {
+    switch (v.tipo()) {
+        case Valor::Tipo::Nulo:
+            return {};
+        case Valor::Tipo::Entero:
+            return QString::number(v.ComoEntero());
+        case Valor::Tipo::Decimal:
+        case Valor::Tipo::Real:
+            return g_.RegionalUsuario().NumeroSimple(v.ComoImporte());
+        case Valor::Tipo::Booleano:
+            return v.ComoBooleano() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+        default:
+            return v.ComoTexto();
+    }
+}
+
+void TqDbGrid::CargarCampos() {
+    Recordset rs;
+    const QString& sql = c_.SQL;
+    const bool primeraForma = c_.CamposSel.trimmed().isEmpty();
+    QString sondeo;
+
+    // 1.
+    camposCompletos_.clear();
+    cboFiltroCampo_->clear();
+    cboFiltroCampo_->addItem(QStringLiteral("Todos"));
+
+    // 2. The probe reads one row when the statement is ordered.
+    const qsizetype orden = sql.indexOf(QStringLiteral("Order by"), 0, Qt::CaseInsensitive);
+    if (orden < 0 || (primeraForma && Contiene(sql, QStringLiteral("SELECT TOP")))) {
+        sondeo = sql;
+    } else {
+        sondeo = sql.left(orden);
+        sondeo.replace(QStringLiteral("SELECT"), QStringLiteral("SELECT TOP 1"), Qt::CaseInsensitive);
+    }
+    const QString clave = c_.PrimaryKey.isEmpty() ? QStringLiteral("ID") : c_.PrimaryKey;
+    const QString fd = QString::number(formatDate_);
+
+    // x.1 Open the probe.
+    if (!Atrapar([&] {
+            c_.Campos.clear();
+            if (!g_.Datos().AbrirConsulta(sondeo, rs, nullptr, 0, 1)) return ErrorDeDatos();
+            return ErrorPrograma{};
+        }))
+        return;
+
+    // x.2 The lists, one entry per field.
+    if (!Atrapar([&] {
+            if (!rs.Abierto()) return ErrorCerrado();
+            QString campos;
+            QString completos;
+            QString fechas = columnasFecha_;
+            QStringList nombres;
+            for (int i = 0; i < rs.CantidadCampos(); ++i) {
+                const Campo* f = rs.Fields(i);
+                const int tipo = f->Type();
+                const QString n = f->Name();
+                if (tipo == ado::adLongVarWChar || tipo == ado::adLongVarBinary) continue;
+                const bool primero = campos.isEmpty();
+                const bool primeroCompleto = completos.isEmpty();
+                if (primeraForma) {
+                    nombres << n;
+                    if (tipo == ado::adDBTimeStamp) {
+                        fechas += QLatin1Char('|') + QString::number(i) + QLatin1Char('|');
+                        completos +=
+                            (primeroCompleto ? QStringLiteral("[") : QStringLiteral(",[")) + n + QLatin1Char(']');
+                        campos +=
+                            (primero ? QStringLiteral(" CONVERT(NVARCHAR,[") : QStringLiteral(", CONVERT(NVARCHAR,[")) +
+                            n + QStringLiteral("],") + fd + QStringLiteral(") AS [") + n + QLatin1Char(']');
+                    } else if (tipo == ado::adNumeric || tipo == ado::adCurrency) {
+                        const bool conAlias = Contiene(sondeo, QStringLiteral(" AS ") + n) ||
+                                              Contiene(sondeo, QStringLiteral(" AS [") + n + QLatin1Char(']'));
+                        completos +=
+                            (primeroCompleto ? QStringLiteral("[") : QStringLiteral(",[")) + n + QLatin1Char(']');
+                        if (conAlias) {
+                            campos += (primero ? QStringLiteral("[") : QStringLiteral(", [")) + n + QLatin1Char(']');
+                        } else {
+                            campos += (primero ? QStringLiteral(" CONVERT(decimal(10\u00e22),[")
+                                               : QStringLiteral(", CONVERT(Decimal(10\u00e22),[")) +
+                                      n + QStringLiteral("]) AS [") + n + QLatin1Char(']');
+                        }
+                    } else {
+                        completos +=
+                            (primeroCompleto ? QStringLiteral("[") : QStringLiteral(", [")) + n + QLatin1Char(']');
+                        campos += (primero ? QStringLiteral("[") : QStringLiteral(", [")) + n + QLatin1Char(']');
+                    }
+                } else if (tipo == ado::adDBTimeStamp) {
+                    completos += (primeroCompleto ? QStringLiteral("[") : QStringLiteral(",[")) + n + QLatin1Char(']');
+                    campos += (primero ? QStringLiteral("convert(nvarchar,[") : QStringLiteral(",convert(nvarchar,[")) +
+                              n + QStringLiteral("],") + fd + QStringLiteral(") as [") + n + QLatin1Char(']');
+                } else {
+                    completos += (primeroCompleto ? QStringLiteral("[") : QStringLiteral(", [")) + n + QLatin1Char(']');
+                    campos += (primero ? QStringLiteral("[") : QStringLiteral(", [")) + n + QLatin1Char(']');
+                }
+            }
+            // x.3 The key, when the list does not name it.
+            const bool tieneClave = primeraForma ? (Contiene(completos, QStringLiteral("[ID],")) ||
+                                                    Contiene(completos, QStringLiteral(", [ID]")))
+                                                 : Contiene(completos, QStringLiteral("[ID],"));
+            if (!tieneClave) {
+                completos += (completos.isEmpty() ? QString() : QStringLiteral(", ")) + clave;
+                campos += (campos.isEmpty() ? QString() : QStringLiteral(", ")) + clave;
+            }
+            c_.Campos = campos;
+            camposCompletos_ = completos;
+            if (primeraForma) {
+                columnasFecha_ = fechas;
+                cboFiltroCampo_->addItems(nombres);
+            }
+            return ErrorPrograma{};
+        }))
+        return;
+
+    // x.4
+    g_.Datos().CerrarRecordset(rs);
+
+    // 4.5 With a column choice, the selector offers the chosen columns
+    //     (without the key, which comes last).
+    if (!primeraForma) {
+        QString r = camposElegidos_;
+        r.replace(QStringLiteral(", "), QStringLiteral("|"));
+        r += QLatin1Char('|');
+        QStringList piezas = r.split(QLatin1Char('|'));
+        piezas.removeLast();
+        for (QString pieza : piezas) {
+            pieza.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+            cboFiltroCampo_->addItem(pieza);
+        }
+        if (cboFiltroCampo_->count() > 0) cboFiltroCampo_->removeItem(cboFiltroCampo_->count() - 1);
+    }
+}
+
+void TqDbGrid::CargarGrid() {
+    DataAccess& da = g_.Datos();
+    Recordset rs;
+    QString sentencia;
+
+    // 1. The statement.
+    pbar_->setRange(0, 100);
+    pbar_->setValue(10);
+    panelOrden_->setText(
+        corvan::ArmarOrden(c_, qint16(tablaFlex_->Col()), tablaFlex_->TextMatrix(0, tablaFlex_->Col())));
+    pbar_->setValue(20);
+    corvan::ArmarWhere(c_);
+    pbar_->setValue(30);
+    if (!Atrapar([&] {
+            const auto salto = CuentaSalto(c_.PageSize, NumeroDePagina(cboPagSelect_->currentText()));
+            if (!salto) return ErrorPropio(6, QStringLiteral("Desbordamiento"));
+            pbar_->setValue(40);
+            sentencia = SentenciaPagina(c_, *salto);
+            return ErrorPrograma{};
+        }))
+        return;
+
+    // 2. From here on failures are passed over, until the page statement
+    //    leaves errors in the connection.
+    pbar_->setValue(50);
+    Conexion* conexion = da.Conexion();
+    conexion->Errors().Clear();
+    da.AbrirConsulta(sentencia, rs, nullptr, 0, 1);
+    pbar_->setValue(60);
+
+    // 3. A column the rewritten statement names wrongly (207): the host's
+    //    statement itself, without paging.
+    if (conexion->Errors().Count() > 0) {
+        if (conexion->Errors().Item(0).NativeError != 207) return;
+        conexion->Errors().Clear();
+        if (!da.AbrirConsulta(c_.SQL, rs, nullptr, 0, 1)) return;
+    }
+    if (!rs.Abierto()) return;
+
+    // 4./5. The page into the table.
+    QStringList encabezados;
+    for (int i = 0; i < rs.CantidadCampos(); ++i) encabezados << rs.Fields(i)->Name();
+    std::vector<QStringList> filas;
+    if (rs.Eof()) {
+        c_.Filtro.clear();
+        totalRegistros_ = 0;
+        filas.emplace_back();
+    } else {
+        filas.reserve(size_t(rs.RecordCount()));
+        const int n = rs.CantidadCampos();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList fila;
+            fila.reserve(n);
+            for (int i = 0; i < n; ++i) fila << TextoDeValor(rs[i]);
+            filas.push_back(std::move(fila));
+        }
+    }
+    tablaFlex_->CargarFilas(encabezados, std::move(filas));
+
+    // 6.
+    da.CerrarRecordset(rs);
+    pbar_->setValue(70);
+    // 7.
+    if (!anchoColFijo_) AjustarColumnas();
+    pbar_->setValue(80);
+    // 8.
+    SincronizarControles();
+    pbar_->setValue(90);
+    // 9.
+    AsignarOrdinal();
+    pbar_->setValue(100);
+    // 10.
+    cancelarCarga_ = false;
+    qint16 pagina = paginaActual_;
+    emit PaginaCargada(pagina);
+    pbar_->setValue(0);
+}
+
+void TqDbGrid::SincronizarControles() {
+    // 1.
+    if (cboRegistros_->currentText().isEmpty() && c_.PageSize == 0) {
+        sinRecarga_ = true;
+        cboRegistros_->setCurrentIndex(0);
+        TamanioElegido(0);
+        sinRecarga_ = false;
+    } else {
+        cboRegistros_->setEditText(QString::number(c_.PageSize));
+    }
+    // 2.
+    if (cboPagSelect_->currentText().isEmpty()) {
+        const int entrada = ultimaPagina_ < paginaActual_ ? ultimaPagina_ : paginaActual_;
+        sinRecarga_ = true;
+        if (entrada >= 1 && entrada <= cboPagSelect_->count()) cboPagSelect_->setCurrentIndex(entrada - 1);
+        sinRecarga_ = false;
+    }
+    // 3.
+    if (cboFiltroCampo_->currentText().isEmpty() && cboFiltroCampo_->count() > 0) cboFiltroCampo_->setCurrentIndex(0);
+    // 4. The ordering column's header.
+    if (c_.ColumnaOrden < tablaFlex_->Cols()) {
+        tablaFlex_->SetRow(0);
+        tablaFlex_->SetCol(c_.ColumnaOrden);
+        if (c_.OrdenSent == 1)
+            tablaFlex_->SetCellBackColor(kOrdenAscendente);
+        else if (c_.OrdenSent == 2)
+            tablaFlex_->SetCellBackColor(kOrdenDescendente);
+    }
+    // 5. Hidden columns come back wide enough for their header.
+    for (int c = 0; c < tablaFlex_->Cols(); ++c) {
+        if (tablaFlex_->ColWidth(c) == 0)
+            tablaFlex_->SetColWidth(
+                c, tablaFlex_->AnchoTexto(QString(2 * tablaFlex_->TextMatrix(0, c).size(), QLatin1Char('X'))));
+    }
+}
+
+void TqDbGrid::AsignarOrdinal() {
+    TablaFlex& t = *tablaFlex_;
+    const qint64 base = qint64(paginaActual_ - 1) * c_.PageSize;
+    // 1. Row numbers and the shading of every second row.
+    int ultimaFila = -1;
+    int ultimaColumna = -1;
+    for (int i = 1; i < t.Rows(); ++i) {
+        t.SetTextMatrix(i, 0, QString::number(base + i));
+        if (pColorIntercalado && i % 2 == 0) {
+            for (int c = 1; c < t.Cols(); ++c) {
+                t.SetBackColorDe(i, c, kCaraBoton);
+                ultimaFila = i;
+                ultimaColumna = c;
+            }
+        }
+    }
+    if (ultimaFila > 0) {
+        t.SetRow(ultimaFila);
+        t.SetCol(ultimaColumna);
+    }
+    // 2. The number column fits the largest number of the page.
+    const int digitos = int(QString::number(base + t.Rows()).size());
+    t.SetColWidth(0, t.AnchoTexto(QString(digitos + 1, QLatin1Char('X'))));
+    // 3.
+    if (t.Row() == 0) t.SetRow(1);
+    t.Vista()->setFocus();
+}
+
+void TqDbGrid::AjustarColumnas() {
+    TablaFlex& t = *tablaFlex_;
+    for (int c = 1; c < t.Cols(); ++c) {
+        qsizetype largo = 0;
+        for (int f = 0; f < t.Rows(); ++f) largo = std::max(largo, t.TextMatrix(f, c).size());
+        const int ancho = t.AnchoTexto(QString(largo, QLatin1Char('X')));
+        t.SetColWidth(c, largo < 20 ? ancho + 500 : ancho - 600);
+    }
+}
+
+void TqDbGrid::ResaltarCelda() {
+    if (!pPintaFilaSel) return;
+    tablaFlex_->SetCellBackColor(kResaltado);
+    tablaFlex_->SetCellFontBold(true);
+}
+
+}  // namespace corvan

@@ -1,0 +1,225 @@
+// Pages: counting the rows (CargarPaginas), the page label and selector,
+// the navigation buttons and keys, and the cancel button.
+
+#include "TqDbGrid.h"
+
+#include "ModGlobal.h"
+#include "Recordset.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <limits>
+
+namespace corvan {
+
+namespace {
+
+ErrorPrograma ErrorConteo(const QString& descripcion) {
+    ErrorPrograma e;
+    e.numero = numeroError::ArgumentoInvalido;
+    e.descripcion = descripcion;
+    e.origen = QStringLiteral("TqDbGrid");
+    return e;
+}
+
+qint16 A16(qint64 v) {
+    return qint16(std::clamp<qint64>(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+}
+
+}  // namespace
+
+void TqDbGrid::CargarPaginas() {
+    DataAccess& da = g_.Datos();
+    FormKit& fk = g_.Formularios();
+    Recordset rs;
+
+    // 1.
+    pbar_->setRange(0, 100);
+    g_.ProcesarEventos();
+    pbar_->setValue(30);
+    cmdCancel_->show();
+    // 2.
+    if (cancelarCarga_) return;
+
+    // 3. The rows are counted once per filter.
+    if (totalRegistros_ == 0) {
+        if (!Atrapar([&] {
+                const SentenciaConteo conteo = ArmarConteo(c_);
+                if (!conteo.ok()) return ErrorConteo(conteo.error);
+                fk.CursorEspera(1);
+                g_.ProcesarEventos();
+                sqlConteo_ = conteo.texto;
+                const bool abierta = da.AbrirConsulta(conteo.texto, rs, nullptr, 0, 1);
+                g_.ProcesarEventos();
+                fk.CursorEspera(0);
+                return abierta ? ErrorPrograma{} : ErrorDeDatos();
+            }))
+            return;
+        // A count that did not open (and was passed over) has nothing to read.
+        if (rs.Abierto()) {
+            totalRegistros_ = qint32(rs.RecordCount());
+            if (rs.Eof()) {
+                c_.Filtro.clear();
+                totalRegistros_ = 0;
+                QStringList encabezados;
+                for (int i = 0; i < rs.CantidadCampos(); ++i) encabezados << rs.Fields(i)->Name();
+                tablaFlex_->CargarFilas(encabezados, std::vector<QStringList>(1));
+                g_.ProcesarEventos();
+            }
+            da.CerrarRecordset(rs);
+        }
+    }
+
+    // 4. One selector entry per page, stepped row by row so the screen stays
+    //    responsive; the cancel button stops the stepping.
+    pbar_->setValue(70);
+    cboPagSelect_->blockSignals(true);
+    cboPagSelect_->clear();
+    qint32 enPagina = 0;
+    qint32 n = 0;
+    QStringList entradas;
+    for (qint64 k = 1; k <= totalRegistros_; ++k) {
+        ++enPagina;
+        if (enPagina == c_.PageSize || k == totalRegistros_) {
+            enPagina = 0;
+            ++n;
+            entradas << QString::number(n);
+        }
+        g_.ProcesarEventos();
+        if (cancelarCarga_) {
+            // The pages counted so far stay; a last partial page is offered too.
+            if (enPagina > 0) entradas << QString::number(++n);
+            break;
+        }
+    }
+    // 5.
+    pbar_->setValue(90);
+    if (paginaActual_ > n) paginaActual_ = A16(n);
+    ultimaPagina_ = A16(n);
+    // 6.
+    if (entradas.isEmpty()) entradas << QStringLiteral("1");
+    cboPagSelect_->addItems(entradas);
+    // No entry selected: MostrarPagina's selection is a change, which loads.
+    cboPagSelect_->setCurrentIndex(-1);
+    cboPagSelect_->blockSignals(false);
+    // 7.
+    g_.ProcesarEventos();
+    pbar_->setValue(100);
+    MostrarPagina();
+    g_.ProcesarEventos();
+    cmdCancel_->hide();
+}
+
+void TqDbGrid::MostrarPagina() {
+    const EtiquetaPagina e = corvan::MostrarPagina(paginaActual_, ultimaPagina_);
+    paginaActual_ = A16(e.paginaActual);
+    ultimaPagina_ = A16(e.ultimaPagina);
+    lblPaginas_->setText(e.texto);
+    if (e.indiceSelector >= 0 && e.indiceSelector < cboPagSelect_->count())
+        cboPagSelect_->setCurrentIndex(e.indiceSelector);
+}
+
+void TqDbGrid::PaginaElegida(int indice) {
+    if (indice < 0) return;
+    paginaActual_ = A16(NumeroDePagina(cboPagSelect_->itemText(indice)));
+    MostrarPagina();
+    if (!sinRecarga_) CargarGrid();
+}
+
+void TqDbGrid::IrPrimera() {
+    if (paginaActual_ < 2) return;
+    paginaActual_ = 1;
+    MostrarPagina();
+}
+
+void TqDbGrid::IrAnterior() {
+    if (paginaActual_ < 2) return;
+    paginaActual_ = qint16(paginaActual_ - 1);
+    MostrarPagina();
+}
+
+void TqDbGrid::IrSiguiente() {
+    if (paginaActual_ >= ultimaPagina_) return;
+    paginaActual_ = qint16(paginaActual_ + 1);
+    MostrarPagina();
+}
+
+void TqDbGrid::IrUltima() {
+    if (paginaActual_ >= ultimaPagina_) return;
+    paginaActual_ = ultimaPagina_;
+    MostrarPagina();
+}
+
+void TqDbGrid::CargarPagina(qint16 cual) {
+    if (cual < 1 || ultimaPagina_ < cual) return;
+    paginaActual_ = cual;
+    lblPaginas_->setText(corvan::MostrarPagina(cual, ultimaPagina_).texto);
+    if (cual - 1 < cboPagSelect_->count()) cboPagSelect_->setCurrentIndex(cual - 1);
+    MostrarPagina();
+}
+
+void TqDbGrid::PedirCancelacion() {
+    cancelarCarga_ = true;
+    // A statement still running on the engine is interrupted too.
+    g_.Datos().Conexion()->Cancel();
+}
+
+void TqDbGrid::TeclaEnTabla(int& teclaVirtual, int& shift) {
+    Q_UNUSED(shift);
+    TablaFlex& t = *tablaFlex_;
+    const qint16 antes = paginaActual_;
+    switch (teclaVirtual) {
+        case 33:
+            IrAnterior();
+            break;
+        case 34:
+            IrSiguiente();
+            break;
+        case 40:
+            teclasArriba_ = 0;
+            if (t.Row() == t.Rows() - 1) {
+                if (teclasAbajo_ == 1) {
+                    IrSiguiente();
+                    teclasAbajo_ = 0;
+                } else {
+                    ++teclasAbajo_;
+                }
+            }
+            break;
+        case 38:
+            teclasAbajo_ = 0;
+            if (t.Row() == 1) {
+                if (teclasArriba_ == 1) {
+                    IrAnterior();
+                    teclasArriba_ = 0;
+                } else {
+                    ++teclasArriba_;
+                }
+            }
+            break;
+        case 39:
+        case 37: {
+            // Narrow (hidden) columns are stepped over.
+            const bool derecha = teclaVirtual == 39;
+            for (int c = t.Col(); derecha ? c < t.Cols() : c >= 0; c += derecha ? 1 : -1) {
+                if (t.ColWidth(c) > 20) {
+                    t.SetCol(c);
+                    break;
+                }
+            }
+            ResaltarCelda();
+            emit MsFlexGridEnterCell();
+            break;
+        }
+        default:
+            break;
+    }
+    // A key that turned the page has done its work: the new page starts on
+    // its first row.
+    if (paginaActual_ != antes) teclaVirtual = 0;
+}
+
+}  // namespace corvan
