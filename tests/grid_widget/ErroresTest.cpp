@@ -87,15 +87,19 @@ protected:
 };
 
 TEST_P(SentenciaDePagina, UnaColumnaInexistenteMuestraLaSentenciaDelAnfitrion) {
-    // (Unbracketed: SQLite reads an unknown "quoted" name as a text literal.)
-    p_->grilla().FijarCamposSel("[ID], NOEXISTE");
-    p_->Cargar(kClientes, 4);
-    // The host's statement, whole and unpaged: every row, every column.
-    EXPECT_EQ(p_->Columna("ID"), Serie(1, 10));
-    EXPECT_EQ(p_->Encabezados(), QStringList({"ID", "NOMBRE", "FECHA", "IMPORTE", "NOTA"}));
-    EXPECT_EQ(p_->Columna("NOMBRE").value(0), "Cliente 1");
-    EXPECT_EQ(p_->EntradasPaginas(), QStringList({"1", "2", "3"}));
-    EXPECT_TRUE(p_->operador().Dialogos().isEmpty());
+    // Bracketed and bare: a bracketed unknown name must be reported as a
+    // missing column too, not read as a text.
+    for (const QString campos : {QStringLiteral("[ID], NOEXISTE"), QStringLiteral("[ID], [NOEXISTE]")}) {
+        SCOPED_TRACE(campos.toStdString());
+        p_->grilla().FijarCamposSel(campos);
+        p_->Cargar(kClientes, 4);
+        // The host's statement, whole and unpaged: every row, every column.
+        EXPECT_EQ(p_->Columna("ID"), Serie(1, 10));
+        EXPECT_EQ(p_->Encabezados(), QStringList({"ID", "NOMBRE", "FECHA", "IMPORTE", "NOTA"}));
+        EXPECT_EQ(p_->Columna("NOMBRE").value(0), "Cliente 1");
+        EXPECT_EQ(p_->EntradasPaginas(), QStringList({"1", "2", "3"}));
+        EXPECT_TRUE(p_->operador().Dialogos().isEmpty());
+    }
 }
 
 TEST_P(SentenciaDePagina, OtroErrorDejaLaTablaComoEstaba) {

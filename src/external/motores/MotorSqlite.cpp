@@ -163,6 +163,11 @@ bool MotorSqlite::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
+    // A double-quoted name is always a name: without this SQLite would take an
+    // unknown column written "[X]" (translated to "X") for the text 'X' and
+    // answer with that text instead of reporting the missing column.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db_, p.esperaBloqueoMs);
     sqlite3_create_function_v2(db_, "getdate", 0, SQLITE_UTF8, &reloj_, FuncionGetDate, nullptr, nullptr, nullptr);
     sqlite3_progress_handler(db_, 2000, &MotorSqlite::Progreso, this);
