@@ -1,0 +1,350 @@
+// What the result-set export costs over libxlsxwriter on its own.
+//
+// Builds a SQLite table of CORVAN_BENCH_FILAS rows (default 100,000) × 15
+// columns of the kinds a listing holds (integers, codes and names, amounts,
+// money, dates, dates with a time, texts holding numbers) and times, median
+// of three runs:
+//   - the floor: the same rows read with the bare sqlite3 API and the same
+//     typed cells (number formats, dates, the grey fill of odd rows) written
+//     with libxlsxwriter directly, in constant-memory mode;
+//   - the same cells written by libxlsxwriter from memory (no reading);
+//   - ModExportarExcel::ExportarConsulta over the table through DataAccess,
+//     with the progress banner on the offscreen platform and the opener
+//     replaced by nothing.
+// Each measurement runs in a child process of its own, so that the peak
+// resident memory (getrusage ru_maxrss) each one reports is its own.
+
+#include "DataAccess.h"
+#include "Dll_Display.h"
+#include "ModExportarExcel.h"
+#include "ModGlobal.h"
+#include "OperadorGuionado.h"
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <xlsxwriter.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cstdio>
+#include <functional>
+#include <variant>
+#include <vector>
+
+using namespace corvan;
+
+namespace {
+
+constexpr int kColumnas = 15;
+
+const char* const kTabla =
+    "CREATE TABLE LISTADO (Numero INTEGER, Tc VARCHAR(4), Comprobante VARCHAR(20), Fecha DATETIME, "
+    "Remitente VARCHAR(60), Neto DECIMAL(12,2), Iva DECIMAL(12,2), Total MONEY, Bultos INTEGER, "
+    "Unegocio VARCHAR(4), Destino VARCHAR(4), Emitido DATETIME, Comision DECIMAL(12,2), Observacion VARCHAR(80), "
+    "Referencia VARCHAR(12))";
+
+long FilasPedidas() {
+    const long n = qEnvironmentVariableIntValue("CORVAN_BENCH_FILAS");
+    return n > 0 ? n : 100000;
+}
+
+bool CrearTabla(const QString& archivo, long filas) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(archivo.toUtf8().constData(), &db) != SQLITE_OK) return false;
+    sqlite3_exec(db, kTabla, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO LISTADO VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+    const char* const tcs[] = {"RM", "FC", "TK", "GF"};
+    const QDate inicio(2025, 1, 1);
+    for (long i = 0; i < filas; ++i) {
+        const QByteArray comprobante = QStringLiteral("0001-%1").arg(i + 1, 8, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray fecha = inicio.addDays(i % 365).toString(Qt::ISODate).toUtf8();
+        const QByteArray emitido = fecha + QByteArray(" ") +
+                                   QStringLiteral("%1:%2:00").arg(8 + i % 10, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray remitente = QStringLiteral("CLIENTE NÚMERO %1 S.A.").arg(i % 5000).toUtf8();
+        const QByteArray observacion = i % 3 ? QByteArray("Entrega en domicilio, horario comercial") : QByteArray();
+        const QByteArray referencia = QByteArray::number(i % 7 ? 1000 + i : 0).rightJustified(8, '0');
+        const double neto = 100 + (i % 997) * 1.25;
+        sqlite3_bind_int64(st, 1, i + 1);
+        sqlite3_bind_text(st, 2, tcs[i % 4], -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, comprobante.constData(), comprobante.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, fecha.constData(), fecha.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, remitente.constData(), remitente.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 6, neto);
+        sqlite3_bind_double(st, 7, neto * 0.21);
+        sqlite3_bind_double(st, 8, neto * 1.21);
+        sqlite3_bind_int64(st, 9, i % 9);
+        sqlite3_bind_text(st, 10, "0001", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 11, i % 2 ? "0002" : "0003", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 12, emitido.constData(), emitido.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 13, neto * 0.05);
+        if (observacion.isEmpty()) sqlite3_bind_null(st, 14);
+        else sqlite3_bind_text(st, 14, observacion.constData(), observacion.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 15, referencia.constData(), referencia.size(), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE) return false;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    const bool ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// ---- The floor: typed cells straight into libxlsxwriter -----------------------
+
+// How each column is written, as the export decides for this table.
+enum class Clase { Entero, Texto, TextoNumero, Fecha, Hora, Moneda };
+const Clase kClases[kColumnas] = {Clase::Entero, Clase::Texto,  Clase::Texto,  Clase::Fecha,  Clase::Texto,
+                                  Clase::Moneda, Clase::Moneda, Clase::Moneda, Clase::Entero, Clase::TextoNumero,
+                                  Clase::TextoNumero, Clase::Hora, Clase::Moneda, Clase::Texto, Clase::TextoNumero};
+
+using Celda = std::variant<std::monostate, double, QByteArray>;
+
+struct Formatos {
+    lxw_format* porClase[2][6] = {};  // [grey][class]
+    lxw_format* encabezado = nullptr;
+};
+
+Formatos CrearFormatos(lxw_workbook* libro) {
+    Formatos f;
+    const char* numero[6] = {nullptr, nullptr, "@", "dd/mm/yyyy", "hh:mm:ss", "#,##0.00"};
+    for (int gris = 0; gris < 2; ++gris)
+        for (int c = 0; c < 6; ++c) {
+            lxw_format* x = workbook_add_format(libro);
+            if (numero[c]) format_set_num_format(x, numero[c]);
+            if (gris) {
+                format_set_pattern(x, LXW_PATTERN_SOLID);
+                format_set_bg_color(x, 0xC0C0C0);
+            }
+            f.porClase[gris][c] = x;
+        }
+    f.encabezado = workbook_add_format(libro);
+    format_set_bold(f.encabezado);
+    format_set_font_color(f.encabezado, 0xFFFFFF);
+    format_set_pattern(f.encabezado, LXW_PATTERN_SOLID);
+    format_set_bg_color(f.encabezado, 0x0000FF);
+    format_set_border(f.encabezado, LXW_BORDER_THIN);
+    return f;
+}
+
+// The sheet's serial of an ISO date or date-time text.
+double Serial(const char* texto, bool soloHora) {
+    const QDate dia = QDate::fromString(QString::fromLatin1(texto).left(10), Qt::ISODate);
+    const QTime hora = strlen(texto) > 10 ? QTime::fromString(QString::fromLatin1(texto).mid(11, 8)) : QTime(0, 0);
+    if (soloHora) return hora.msecsSinceStartOfDay() / 86400000.0;
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(dia));
+}
+
+Celda LeerCelda(sqlite3_stmt* st, int c) {
+    if (sqlite3_column_type(st, c) == SQLITE_NULL) return {};
+    switch (kClases[c]) {
+        case Clase::Entero:
+        case Clase::Moneda: return sqlite3_column_double(st, c);
+        case Clase::Fecha: return Serial(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), false);
+        case Clase::Hora: return Serial(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), true);
+        default: return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+    }
+}
+
+void EscribirCelda(lxw_worksheet* hoja, const Formatos& f, lxw_row_t fila, int c, const Celda& v) {
+    lxw_format* formato = f.porClase[fila % 2 == 0 ? 1 : 0][static_cast<int>(kClases[c])];  // 0-based row: odd sheet row
+    if (const double* d = std::get_if<double>(&v)) worksheet_write_number(hoja, fila, static_cast<lxw_col_t>(c), *d, formato);
+    else if (const QByteArray* t = std::get_if<QByteArray>(&v))
+        worksheet_write_string(hoja, fila, static_cast<lxw_col_t>(c), t->constData(), formato);
+    else if (fila % 2 == 0) worksheet_write_blank(hoja, fila, static_cast<lxw_col_t>(c), formato);
+}
+
+// Reads the table with sqlite3 and writes every cell; with `enMemoria` the
+// rows are read first and only the writing is timed by the caller.
+long Piso(const QString& base, const QString& salida, std::vector<std::vector<Celda>>* enMemoria) {
+    std::vector<std::vector<Celda>> filas;
+    if (!enMemoria || enMemoria->empty()) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM LISTADO", -1, &st, nullptr);
+        lxw_workbook* libro = nullptr;
+        lxw_worksheet* hoja = nullptr;
+        Formatos f;
+        if (!enMemoria) {
+            lxw_workbook_options o{};
+            o.constant_memory = LXW_TRUE;
+            libro = workbook_new_opt(salida.toUtf8().constData(), &o);
+            hoja = workbook_add_worksheet(libro, "Hoja1");
+            workbook_add_worksheet(libro, "Hoja2");
+            f = CrearFormatos(libro);
+            for (int c = 0; c < kColumnas; ++c)
+                worksheet_write_string(hoja, 0, static_cast<lxw_col_t>(c), sqlite3_column_name(st, c), f.encabezado);
+        }
+        lxw_row_t fila = 1;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            if (enMemoria) {
+                std::vector<Celda> v;
+                v.reserve(kColumnas);
+                for (int c = 0; c < kColumnas; ++c) v.push_back(LeerCelda(st, c));
+                enMemoria->push_back(std::move(v));
+            } else {
+                for (int c = 0; c < kColumnas; ++c) EscribirCelda(hoja, f, fila, c, LeerCelda(st, c));
+            }
+            ++fila;
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        if (!enMemoria) {
+            workbook_close(libro);
+            return static_cast<long>(fila - 1);
+        }
+    }
+    lxw_workbook_options o{};
+    o.constant_memory = LXW_TRUE;
+    lxw_workbook* libro = workbook_new_opt(salida.toUtf8().constData(), &o);
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Hoja1");
+    workbook_add_worksheet(libro, "Hoja2");
+    const Formatos f = CrearFormatos(libro);
+    for (int c = 0; c < kColumnas; ++c) worksheet_write_string(hoja, 0, static_cast<lxw_col_t>(c), "Encabezado", f.encabezado);
+    lxw_row_t fila = 1;
+    for (const auto& v : *enMemoria) {
+        for (int c = 0; c < kColumnas; ++c) EscribirCelda(hoja, f, fila, c, v[static_cast<size_t>(c)]);
+        ++fila;
+    }
+    workbook_close(libro);
+    return static_cast<long>(enMemoria->size());
+}
+
+// ---- The export ------------------------------------------------------------------
+
+long Exportar(const QString& carpetaDatos, const QString& salida) {
+    OperadorGuionado operador;
+    EntornoPrograma e;
+    e.carpetaPrograma = carpetaDatos;
+    e.nombrePrograma = QStringLiteral("corvan");
+    e.ajustesDatos.carpetaDatos = carpetaDatos;
+    e.procesarEventos = [] { QCoreApplication::processEvents(); };
+    ModGlobal g(e, &operador);
+    g.Datos().FijarBaseDeDatos(QStringLiteral("BENCH"));
+    if (!g.Datos().Conectar(false)) return -1;
+    ModExportarExcel exportar(g);
+    exportar.FijarAbridor([](const QString&) { return true; });
+    QString sql = QStringLiteral("SELECT * FROM LISTADO");
+    const QString ruta = exportar.ExportarConsulta(sql, false, {}, {}, salida);
+    return ruta.isEmpty() ? -1 : 1;
+}
+
+// Processor time (user + system) of this process so far, in milliseconds:
+// on a shared machine it moves far less than the wall clock.
+double CpuMs() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
+}
+
+// Median of three runs: wall-clock and processor milliseconds.
+std::pair<double, double> MedianaMs(const std::function<long()>& f, long* resultado) {
+    std::vector<double> t, cpu;
+    for (int i = 0; i < 3; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        const double c = CpuMs();
+        *resultado = f();
+        cpu.push_back(CpuMs() - c);
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {t[1], cpu[1]};
+}
+
+long PicoKb() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss;
+}
+
+// Child: one measurement; prints "<ms> <peak KB> <result> <bytes> <cpu ms>".
+int Fase(const QString& fase, const QString& carpeta) {
+    const QString base = QDir(carpeta).filePath(QStringLiteral("BENCH.db"));
+    const QString salida = QDir(carpeta).filePath(QStringLiteral("salida-%1.xlsx").arg(fase));
+    long resultado = 0;
+    std::pair<double, double> ms;
+    if (fase == QLatin1String("piso")) {
+        ms = MedianaMs([&] { return Piso(base, salida, nullptr); }, &resultado);
+    } else if (fase == QLatin1String("escritura")) {
+        std::vector<std::vector<Celda>> celdas;
+        Piso(base, salida, &celdas);
+        ms = MedianaMs([&] { return Piso(base, salida, &celdas); }, &resultado);
+    } else {
+        ms = MedianaMs([&] { return Exportar(carpeta, salida); }, &resultado);
+    }
+    std::printf("%.1f %ld %ld %lld %.1f\n", ms.first, PicoKb(), resultado, static_cast<long long>(QFile(salida).size()),
+                ms.second);
+    return resultado < 0 ? 1 : 0;
+}
+
+struct Medida {
+    double ms = 0;
+    double cpuMs = 0;
+    long picoKb = 0;
+    long long bytes = 0;
+    bool ok = false;
+};
+
+Medida Medir(const QString& fase, const QString& carpeta) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fase"), fase, carpeta});
+    p.waitForFinished(-1);
+    Medida m;
+    const QStringList partes = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '));
+    if (p.exitCode() != 0 || partes.size() < 5) return m;
+    m.ms = partes[0].toDouble();
+    m.picoKb = partes[1].toLong();
+    m.bytes = partes[3].toLongLong();
+    m.cpuMs = partes[4].trimmed().toDouble();
+    m.ok = true;
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args[1] == QLatin1String("--fase")) return Fase(args[2], args[3]);
+
+    QTemporaryDir dir;
+    const long filas = FilasPedidas();
+    if (!CrearTabla(QDir(dir.path()).filePath(QStringLiteral("BENCH.db")), filas)) {
+        std::fprintf(stderr, "could not build the table\n");
+        return 1;
+    }
+    const Medida piso = Medir(QStringLiteral("piso"), dir.path());
+    const Medida escritura = Medir(QStringLiteral("escritura"), dir.path());
+    const Medida exporte = Medir(QStringLiteral("exportar"), dir.path());
+    if (!piso.ok || !escritura.ok || !exporte.ok) {
+        std::fprintf(stderr, "a measurement failed\n");
+        return 1;
+    }
+    std::printf("%ld rows x %d columns, median of 3 runs (wall clock and processor time), peak resident memory per "
+                "process\n", filas, kColumnas);
+    const auto linea = [](const char* que, const Medida& m) {
+        std::printf("%-46s wall %9.1f ms  cpu %9.1f ms  peak %7ld KB  file %lld bytes\n", que, m.ms, m.cpuMs, m.picoKb,
+                    m.bytes);
+    };
+    linea("floor: sqlite3 + libxlsxwriter (constant mem.)", piso);
+    linea("libxlsxwriter alone, rows held in memory", escritura);
+    linea("ExportarConsulta (DataAccess, banner)", exporte);
+    std::printf("ratio ExportarConsulta / floor: wall %.2f cpu %.2f   / libxlsxwriter alone: wall %.2f cpu %.2f   "
+                "peak memory / floor: %.2f\n",
+                exporte.ms / piso.ms, exporte.cpuMs / piso.cpuMs, exporte.ms / escritura.ms,
+                exporte.cpuMs / escritura.cpuMs, static_cast<double>(exporte.picoKb) / static_cast<double>(piso.picoKb));
+    return 0;
+}
