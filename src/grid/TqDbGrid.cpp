@@ -4,6 +4,8 @@
 
 #include "TqDbGrid.h"
 
+#include "ModExportarExcel.h"
+
 #include "AlmacenDiseno.h"
 #include "ModGlobal.h"
 #include "PreferenciasGrilla.h"
@@ -168,6 +170,11 @@ TqDbGrid::TqDbGrid(ModGlobal& g, QWidget* parent) : QWidget(parent), g_(g) {
 }
 
 TqDbGrid::~TqDbGrid() = default;
+
+ModExportarExcel& TqDbGrid::Exportador() {
+    if (!exportador_) exportador_ = std::make_unique<ModExportarExcel>(g_);
+    return *exportador_;
+}
 
 void TqDbGrid::CrearControles() {
     tablaFlex_ = new TablaFlex(this);

@@ -32,6 +32,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -46,6 +47,7 @@ class QFrame;
 namespace corvan {
 
 class AlmacenDiseno;
+class ModExportarExcel;
 class ModGlobal;
 
 // The inner edit box the host may use (hidden by inicializa, never filled by
@@ -185,8 +187,11 @@ public:
     // "AJUSTACOL", "Excel".
     void ComandoFiltro(const QString& clave);
 
-    // What the "Excel" button runs with SQLConteo (the spreadsheet export of
-    // the query's rows); nothing is run while it is empty.
+    // Replaces what the "Excel" button runs with SQLConteo; by default the
+    // spreadsheet export of the query's rows (ModExportarExcel::ExportarConsulta
+    // with preview).
+    // The export the "Excel" button uses by default (made on first use).
+    ModExportarExcel& Exportador();
     void FijarExportadorConsulta(std::function<void(const QString& sqlConteo)> f) {
         exportadorConsulta_ = std::move(f);
     }
@@ -280,6 +285,7 @@ private:
     int teclasAbajo_ = 0;
 
     std::function<void(const QString&)> exportadorConsulta_;
+    std::unique_ptr<ModExportarExcel> exportador_;
 
     QFrame* frmComandos_ = nullptr;
     QFrame* frmFiltros_ = nullptr;

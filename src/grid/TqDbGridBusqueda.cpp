@@ -4,6 +4,8 @@
 
 #include "TqDbGrid.h"
 
+#include "ModExportarExcel.h"
+
 #include "ModGlobal.h"
 
 #include <QAction>
@@ -192,7 +194,14 @@ void TqDbGrid::ComandoFiltro(const QString& clave) {
         AjustarColumnas();
         emit ColumnasAjustadas();
     } else if (clave == QLatin1String("Excel")) {
-        if (exportadorConsulta_) exportadorConsulta_(sqlConteo_);
+        // The rows of the last count: every page, with the filter, in the
+        // host statement's own order; previewed (opened) when written.
+        if (exportadorConsulta_) {
+            exportadorConsulta_(sqlConteo_);
+        } else {
+            QString sql = sqlConteo_;
+            Exportador().ExportarConsulta(sql, true);
+        }
     }
 }
 

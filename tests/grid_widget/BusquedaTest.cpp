@@ -4,10 +4,15 @@
 // command's hook.
 
 #include "GrillaDePrueba.h"
+#include "ModExportarExcel.h"
+#include "ProgramaDePrueba.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +190,21 @@ TEST_P(Busqueda, ElExcelRecibeLaConsultaDeConteo) {
     ASSERT_EQ(recibidas.size(), 1);
     EXPECT_EQ(recibidas.at(0), g().SQLConteo());
     EXPECT_FALSE(recibidas.at(0).contains("Paginacion"));
+}
+
+TEST_P(Busqueda, ElExcelEscribeElLibroDeLasFilasFiltradasYLoAbre) {
+    QTemporaryDir carpeta;
+    VariablesDeEntorno entorno;
+    entorno.Fijar("CORVAN_CARPETA_EXPORTACION", carpeta.path());
+    QStringList abiertos;
+    g().Exportador().FijarAbridor([&](const QString& ruta) { abiertos << ruta; return true; });
+    p_->Buscar("NOMBRE", "ab");
+    p_->Comando("Excel");
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_TRUE(QFileInfo(abiertos.at(0)).isFile());
+    EXPECT_EQ(QFileInfo(abiertos.at(0)).absolutePath(), QDir(carpeta.path()).absolutePath());
+    EXPECT_TRUE(abiertos.at(0).endsWith(".xlsx"));
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files).size(), 1);
 }
 
 // Ordering images: the page comes back ordered by the current column and its
