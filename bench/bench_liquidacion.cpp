@@ -1,0 +1,234 @@
+// What the settlement operations cost on a year of vouchers, against floors
+// measured in the same run on the same SQLite file.
+//
+// Builds a SQLite demo database at the scale given by CORVAN_BENCH_ESCALA
+// (default 100: about 100,000 vouchers) and times, median of three runs:
+//   - the commission recalculation of unit 0001 over the whole year
+//     (RecalcularComisiones: one UPDATE per task line, through DataAccess),
+//     against ONE set-based UPDATE that writes the same commissions of the
+//     same lines (both phases) through the bare sqlite3 API; the two runs'
+//     results are compared;
+//   - the voucher procedure for the same unit and year, through the bare
+//     sqlite3 API (step and read every column) and through
+//     SentenciaProcedimiento + DataAccess::AbrirConsulta (the listing's read).
+// Prints the times and their ratios.
+
+#include "DatosDemo.h"
+#include "GeneradorDemo.h"
+#include "ModGlobal.h"
+#include "OperacionesLiquidacion.h"
+#include "OperadorGuionado.h"
+#include "RecalculoComisiones.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace corvan;
+
+namespace {
+
+const char* const kUnidad = "0001";
+
+double MedianaMs(int veces, const std::function<void()>& f) {
+    std::vector<double> t;
+    for (int i = 0; i < veces; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        f();
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n", msg ? msg : "?");
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+// The commission of one phase, in SQL, with the same rounding as the
+// program: each intermediate result to four decimals.
+QByteArray Expresion(const char* porc, const char* importe) {
+    return QStringLiteral(
+               "ROUND(CASE WHEN t.%1 > 0 AND l.VALORHORA_S_IVA > 0 "
+               "THEN ROUND(ROUND(l.VALORHORA_S_IVA * t.%1, 4) / 100, 4) ELSE 0 END + "
+               "CASE WHEN t.%2 > 0 THEN CASE WHEN t.PORUD = 1 THEN ROUND(t.%2 * COALESCE(l.CANTIDAD, 0), 4) "
+               "ELSE t.%2 END ELSE 0 END, 4)")
+        .arg(QLatin1String(porc), QLatin1String(importe))
+        .toUtf8();
+}
+
+// One UPDATE for both phases: the unit's own lines get COMORIG, the lines of
+// other units' vouchers it delivered get COMDEST.
+QByteArray UpdateConjunto(const QByteArray& desde, const QByteArray& hasta) {
+    return "UPDATE V_MV_CPTETAREAS AS l SET "
+           "COMORIG = CASE WHEN a.UNEGOCIO = '" + QByteArray(kUnidad) + "' THEN " +
+           Expresion("COMISIONPORC", "COMISIONIMPORTE") + " ELSE l.COMORIG END, "
+           "COMDEST = CASE WHEN a.UNEGOCIO <> '" + QByteArray(kUnidad) + "' THEN " +
+           Expresion("COMISIONPORCDEST", "COMISIONIMPORTEDEST") + " ELSE l.COMDEST END "
+           "FROM V_MV_CPTE a, V_TA_TAREAS t "
+           "WHERE a.TC = l.TC AND a.IDCOMPROBANTE = l.IDCOMPROBANTE AND t.IDTAREA = l.IDTAREA "
+           "AND a.FECHA >= '" + desde + "' AND a.FECHA <= '" + hasta + "' "
+           "AND (a.UNEGOCIO = '" + QByteArray(kUnidad) + "' OR a.UNEGOCIO_DESTINO = '" + QByteArray(kUnidad) + "')";
+}
+
+long Procedimiento(const QString& archivo, const QByteArray& cuerpo, const std::vector<QByteArray>& params) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, cuerpo.constData(), cuerpo.size(), &st, nullptr);
+    for (size_t i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].constData(), params[i].size(), SQLITE_STATIC);
+    long filas = 0;
+    volatile double suma = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++filas;
+        for (int c = 0; c < n; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT) suma = suma + sqlite3_column_bytes(st, c);
+            else suma = suma + sqlite3_column_double(st, c);
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return filas;
+}
+
+// Sums of both commission columns over every line, to compare two runs.
+QString Huella(DataAccess& da) {
+    Recordset rs;
+    da.AbrirConsulta(QStringLiteral("SELECT ROUND(SUM(COMORIG), 4), ROUND(SUM(COMDEST), 4), COUNT(*) FROM V_MV_CPTETAREAS"), rs);
+    return rs[0].ComoTexto() + QLatin1Char('/') + rs[1].ComoTexto() + QLatin1Char('/') + rs[2].ComoTexto();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int escala =
+        qEnvironmentVariableIsSet("CORVAN_BENCH_ESCALA") ? qEnvironmentVariableIntValue("CORVAN_BENCH_ESCALA") : 100;
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("BENCH.db"));
+    QString error;
+    if (!demo::CrearBaseSqlite(archivo, demo::Esquema::Principal, &error) ||
+        !demo::GenerarDatosSqlite(archivo, escala, &error)) {
+        std::fprintf(stderr, "cannot build the database: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    OperadorGuionado operador;
+    EntornoPrograma entorno;
+    entorno.carpetaPrograma = dir.path();
+    entorno.nombrePrograma = QStringLiteral("corvan");
+    entorno.ajustesDatos.carpetaDatos = dir.path();
+    ModGlobal g(entorno, &operador);
+    DataAccess& da = g.Datos();
+    da.FijarBaseDeDatos(QStringLiteral("BENCH"));
+    if (!da.Conectar(false)) {
+        std::fprintf(stderr, "cannot connect: %s\n", qPrintable(da.UltimoError().Description));
+        return 1;
+    }
+    const QString anio = QString::number(demo::kAnio);
+    const QString desde = QStringLiteral("01/01/") + anio;
+    const QString hasta = QStringLiteral("31/12/") + anio;
+    const QByteArray desdeIso = (anio + QStringLiteral("-01-01")).toUtf8();
+    const QByteArray hastaIso = (anio + QStringLiteral("-12-31")).toUtf8();
+    std::printf("scale %d, unit %s, year %s\n", escala, kUnidad, qPrintable(anio));
+
+    // ---- Recalculation against one set-based UPDATE --------------------------
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 30000);
+    const QByteArray conjunto = UpdateConjunto(desdeIso, hastaIso);
+    const auto limpiar = [&] { Exec(db, "UPDATE V_MV_CPTETAREAS SET COMORIG = -1, COMDEST = -1"); };
+
+    limpiar();
+    ResultadoRecalculo r;
+    const qint64 sentenciasAntes = da.Conexion()->SentenciasEjecutadas();
+    const double recalculo = MedianaMs(3, [&] {
+        r = RecalcularComisiones(g, EntradaRecalculo{false, desde, hasta, QString::fromLatin1(kUnidad)}, {});
+    });
+    const qint64 sentencias = (da.Conexion()->SentenciasEjecutadas() - sentenciasAntes) / 3;
+    if (r.estado != ResultadoRecalculo::Estado::Completo) {
+        std::fprintf(stderr, "recalculation did not complete\n");
+        return 1;
+    }
+    const QString huellaRecalculo = Huella(da);
+
+    limpiar();
+    long cambiadas = 0;
+    const double piso = MedianaMs(3, [&] {
+        Exec(db, "BEGIN IMMEDIATE");
+        Exec(db, conjunto.constData());
+        cambiadas = sqlite3_changes(db);
+        Exec(db, "COMMIT");
+    });
+    const QString huellaPiso = Huella(da);
+    const qint64 lineas = r.lineasOrigen + r.lineasDestino;
+    std::printf("recalculation: %lld lines (%lld origin, %lld destination), %lld statements per run\n",
+                static_cast<long long>(lineas), static_cast<long long>(r.lineasOrigen),
+                static_cast<long long>(r.lineasDestino), static_cast<long long>(sentencias));
+    std::printf("  floor, one set-based UPDATE (sqlite3):  %9.1f ms (%ld rows)\n", piso, cambiadas);
+    std::printf("  RecalcularComisiones (DataAccess):     %9.1f ms (%.1f us per line)  ratio %.1f\n", recalculo,
+                1000.0 * recalculo / std::max<qint64>(lineas, 1), recalculo / piso);
+    std::printf("  same commissions written: %s (%s vs %s)\n", huellaRecalculo == huellaPiso ? "yes" : "NO",
+                qPrintable(huellaRecalculo), qPrintable(huellaPiso));
+    sqlite3_close(db);
+
+    // Why the updates run in batches: the same kind of statement, one per
+    // line, each in its own transaction against all in one.
+    {
+        Recordset ids;
+        da.AbrirConsulta(QStringLiteral("SELECT ID FROM V_MV_CPTETAREAS ORDER BY ID"), ids);
+        QStringList sentencias;
+        for (; !ids.Eof() && sentencias.size() < 5000; ids.MoveNext())
+            sentencias << QStringLiteral("update v_mv_cptetareas set ComOrig = 1.5 where id = ") + ids[0].ComoTexto();
+        const auto correr = [&](bool enTransaccion) {
+            const auto a = std::chrono::steady_clock::now();
+            if (enTransaccion) da.Conexion()->BeginTrans(true);
+            for (const QString& s : sentencias) da.Ejecutar(s);
+            if (enTransaccion) da.Conexion()->CommitTrans();
+            return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count() /
+                   std::max<qsizetype>(sentencias.size(), 1);
+        };
+        const double solas = correr(false);
+        const double juntas = correr(true);
+        std::printf("  %lld single-line updates through DataAccess: %.1f us each in autocommit, %.1f us each in one "
+                    "transaction\n",
+                    static_cast<long long>(sentencias.size()), solas, juntas);
+    }
+
+    // ---- Listing: the procedure alone -----------------------------------------
+    Recordset cuerpo;
+    da.AbrirConsulta(QStringLiteral("SELECT CUERPO FROM TQ_PROCEDIMIENTOS WHERE NOMBRE = 'TQ_TAREAS_ENCOMIENDAS'"), cuerpo);
+    const QByteArray cuerpoSql = cuerpo[0].ComoTexto().toUtf8();
+    long filasPiso = 0, filas = 0;
+    const double pisoListado =
+        MedianaMs(3, [&] { filasPiso = Procedimiento(archivo, cuerpoSql, {desdeIso, hastaIso, kUnidad, "0"}); });
+    const QString llamada = SentenciaProcedimiento(desde, hasta, QString::fromLatin1(kUnidad), QStringLiteral("0"));
+    const double listado = MedianaMs(3, [&] {
+        Recordset rs;
+        da.AbrirConsulta(llamada, rs);
+        volatile qint64 suma = 0;
+        for (; !rs.Eof(); rs.MoveNext())
+            for (int c = 0; c < rs.CantidadCampos(); ++c) suma = suma + static_cast<int>(rs.Fields(c)->Value().tipo());
+        filas = rs.RecordCount();
+    });
+    std::printf("listing read (procedure, settlement '0'):\n");
+    std::printf("  floor, bare sqlite3:                    %9.1f ms (%ld rows)\n", pisoListado, filasPiso);
+    std::printf("  SentenciaProcedimiento + AbrirConsulta: %9.1f ms (%ld rows)  ratio %.2f\n", listado, filas,
+                listado / pisoListado);
+    std::printf("  recalculation + listing read vs listing floor: ratio %.1f\n", (recalculo + listado) / pisoListado);
+    return 0;
+}

@@ -1,0 +1,126 @@
+// FrmCorvan: the toolbar commands, the two buttons of the header band and
+// the showing of a recorded settlement.
+
+#include "FrmCorvan.h"
+
+#include "ModExportarExcel.h"
+#include "OperacionesLiquidacion.h"
+#include "RecalculoComisiones.h"
+#include "TqDbGrid.h"
+#include "UtilTq.h"
+
+#include <QLabel>
+
+namespace corvan {
+
+void FrmCorvan::UtilTq1_click(const QString& palabra) {
+    const QString clave = palabra.trimmed().toUpper();
+    if (clave == QStringLiteral("GRABAR")) {
+        Grabar();
+    } else if (clave == QStringLiteral("BORRAR")) {
+        Borrar();
+    } else if (clave == QStringLiteral("CONSULTAR")) {
+        ConsultarCampo();
+    } else if (clave == QStringLiteral("REPORTE")) {
+        Reporte();
+    } else if (clave == QStringLiteral("CERRAR")) {
+        Descargar();
+    } else if (clave == QStringLiteral("CANCELAR")) {
+        inicializa();
+        campos_[0]->setFocus();
+        validacionGeneral_ = false;
+    }
+    // PLANILLA does nothing; NUEVO stays disabled on this screen.
+}
+
+void FrmCorvan::Grabar() {
+    validacionGeneral_ = true;
+    if (Datosvalidos()) {
+        EntradaGrabacion e;
+        e.numero = *NumeroLiquidacion();
+        e.unidad = Texto(QStringLiteral("UNegocio")).trimmed();
+        e.fechaDesde = Texto(QStringLiteral("Fecha_Desde")).trimmed();
+        e.fechaHasta = Texto(QStringLiteral("Fecha_Hasta")).trimmed();
+        const ResultadoGrabacion r = GrabarLiquidacion(g_, e);
+        switch (r.estado) {
+            case ResultadoGrabacion::Estado::Error:
+                huboError_ = true;
+                break;
+            case ResultadoGrabacion::Estado::NumeroOcupado:
+                // Another workstation recorded this number meanwhile: the
+                // listing stays, with the fresh number proposed for a retry.
+                huboError_ = true;
+                if (!r.numeroPropuesto.isEmpty()) campos_[0]->setText(r.numeroPropuesto);
+                break;
+            default:
+                break;
+        }
+        if (!huboError_) inicializa();
+    }
+    validacionGeneral_ = false;
+}
+
+void FrmCorvan::Borrar() {
+    const QString numero = campos_[0]->text();
+    const int respuesta = g_.operador().Mensaje(
+        QStringLiteral("Atención!"), QStringLiteral("Confirma la anulación de la liquidación número ") + numero + QStringLiteral(" ?"),
+        IconoMensaje::Advertencia, BotonesMensaje::SiNo, Respuesta::No);
+    if (respuesta != Respuesta::Si) return;
+    // Only a checked number reaches the statements.
+    const std::optional<QString> checado = NumeroLiquidacion();
+    huboError_ = !checado || !AnularLiquidacion(g_, *checado);
+    if (huboError_) return;
+    HabilitarEdicion(true);
+    inicializa();
+    campos_[0]->setFocus();
+    campos_[0]->selectAll();
+}
+
+ModExportarExcel& FrmCorvan::Exportador() {
+    if (!exportar_) exportar_ = std::make_unique<ModExportarExcel>(g_);
+    return *exportar_;
+}
+
+void FrmCorvan::Reporte() {
+    const QString descripcion =
+        g_.Datos().TraerDescripcion(QStringLiteral("V_TA_UNIDADNEGOCIO"), unidadNegocio_, QStringLiteral("DESCRIPCION"),
+                                    QStringLiteral("CODIGO"), 8, QString(), true, false);
+    Exportador().ExportarGrilla(tqDbGrid1_->MsFlexGrid(), false, unidadNegocio_ + QStringLiteral(" ") + descripcion,
+                              QStringLiteral("Liquidación de Comisiones"), -1, -1, -1);
+}
+
+void FrmCorvan::CmdGenerar_Click() {
+    validacionGeneral_ = true;
+    if (Datosvalidos()) CargarCPTE();
+    validacionGeneral_ = false;
+}
+
+void FrmCorvan::CmdComision_Click() {
+    EntradaRecalculo e;
+    e.liquidacionExistente = liquidacionExistente_;
+    e.fechaDesde = Texto(QStringLiteral("Fecha_Desde")).trimmed();
+    e.fechaHasta = Texto(QStringLiteral("Fecha_Hasta")).trimmed();
+    e.unidad = Texto(QStringLiteral("UNegocio")).trimmed();
+    const ResultadoRecalculo r = RecalcularComisiones(g_, e, [this](const QString& texto) { MensajeEstado(texto); });
+    if (r.estado == ResultadoRecalculo::Estado::Rechazado) return;
+    fechaDesde_ = r.fechaDesde;
+    fechaHasta_ = r.fechaHasta;
+    unidadNegocio_ = r.unidadNegocio;
+}
+
+void FrmCorvan::MostrarLiquidacion() {
+    liquidacionExistente_ = true;
+    lblDatosLiquidacion_->clear();
+    if (const std::optional<QString> numero = NumeroLiquidacion()) {
+        if (const std::optional<DatosLiquidacion> d = LeerLiquidacion(g_, *numero)) {
+            lblDatosLiquidacion_->setText(QStringLiteral("Fecha de Liquidación ") + d->fecha + QStringLiteral("\n Usuario: ") +
+                                          d->usuario);
+            if (TxtCampo* c = Campo(QStringLiteral("UNegocio"))) c->setText(d->unegocio);
+            utilTq1_->FijarGrabarEnabled(false);
+            utilTq1_->FijarReporteEnabled(true);
+        }
+    }
+    HabilitarEdicion(false);
+}
+
+}  // namespace corvan

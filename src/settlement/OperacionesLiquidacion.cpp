@@ -1,0 +1,302 @@
+#include "OperacionesLiquidacion.h"
+
+#include "TiposAdo.h"
+
+namespace corvan {
+
+namespace {
+
+const QString kAvisoUsuario = QStringLiteral("Aviso al Usuario");
+const QString kAvisoValidacion = QStringLiteral("Aviso al operador...");
+const QString kSinUnidad = QStringLiteral("Debe Informar el código de Unidad de Negocio");
+
+// SQL Server's number for a deadlock victim; the engines map serialization
+// failures and deadlocks to it.
+constexpr int kSerializacion = 1205;
+constexpr int kClaveDuplicada = 2627;
+
+QString Literal(const QString& texto) { return DataAccess::ValorSQL(Valor(texto), QStringLiteral("'")); }
+
+QString SentenciaUso(const QString& numero) {
+    return QStringLiteral(
+               "SELECT TOP 1 RETGAN_NRO FROM V_MV_CPTE WHERE (TC <> 'OPG' AND TC <> 'PG') AND RETGAN_NRO = ") +
+           numero;
+}
+
+// The first error the connection holds, or the instance's last one.
+ErrorAdo PrimerError(DataAccess& da) {
+    const Errores& errores = da.Conexion()->Errors();
+    if (errores.Count() > 0) return errores.Item(0);
+    ErrorAdo e = da.UltimoError();
+    if (e.Description.isEmpty()) e.Description = QStringLiteral("La operación no se pudo completar.");
+    return e;
+}
+
+// Gives up whatever the transaction holds; its own failure changes nothing
+// (the engine has then already dropped the transaction).
+void Deshacer(DataAccess& da) {
+    Conexion* c = da.Conexion();
+    if (c->NivelTransaccion() > 0 || (c->Abierta() && c->motor().EnTransaccion())) c->RollbackTrans();
+}
+
+// How a transactional step ended when it did not end well.
+struct Fallo {
+    enum class Clase { Ninguno, Informado, Lanzado } clase = Clase::Ninguno;
+    ErrorAdo error;
+    static Fallo Informado(const ErrorAdo& e) { return {Clase::Informado, e}; }
+    static Fallo Lanzado(const ErrorAdo& e) { return {Clase::Lanzado, e}; }
+};
+
+// A statement the engine refused: the first error's description in an OK box.
+void InformarRechazo(ModGlobal& g, const ErrorAdo& e) {
+    g.operador().Mensaje(QString(), e.Description, IconoMensaje::Ninguno, BotonesMensaje::Aceptar);
+}
+
+// A failed read or transaction step: the error dialog. True when the operator
+// asked to retry.
+bool PreguntarReintento(ModGlobal& g, const ErrorAdo& e, const QString& rutina) {
+    ErrorPrograma error = ErrorPrograma::DeAdo(e);
+    error.origen = rutina;
+    return g.Formularios().MostrarError(error) == Respuesta::Reintentar;
+}
+
+// Tells the operator about a settlement number that is not one; false when it is.
+bool RechazarNumero(ModGlobal& g, const QString& numero) {
+    if (NumeroLiquidacionValido(numero)) return false;
+    g.operador().Mensaje(kAvisoValidacion,
+                         numero.trimmed().isEmpty() ? QStringLiteral("Debe ingresar un número de Liquidación.")
+                                                    : QStringLiteral("Debe ingresar un valor numérico."),
+                         IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+    return true;
+}
+
+struct Grabacion {
+    ResultadoGrabacion::Estado estado = ResultadoGrabacion::Estado::Error;
+    qint64 comprobantes = 0;
+    Fallo fallo;
+};
+
+// One attempt at recording, all of it inside one transaction. The settlement
+// row goes in before any voucher is stamped: LIQUIDACION is unique, so on
+// PostgreSQL a second workstation recording the same number waits on that row
+// and then fails with a duplicate key instead of stamping vouchers; on SQLite
+// BEGIN IMMEDIATE already makes it wait, and the check below then sees the
+// number in use. Without vouchers to stamp nothing is written at all. Each voucher is stamped only while it is still unsettled: a
+// workstation recording another number over the same vouchers at the same
+// moment cannot take them over once the first one committed.
+Grabacion IntentarGrabar(ModGlobal& g, const QString& numero, const QString& unidad, const QString& desde,
+                         const QString& hasta) {
+    DataAccess& da = g.Datos();
+    Conexion* c = da.Conexion();
+    Grabacion r;
+    const auto fallar = [&](Fallo::Clase clase) {
+        r.fallo = {clase, PrimerError(da)};
+        Deshacer(da);
+        return r;
+    };
+    const auto terminar = [&](ResultadoGrabacion::Estado estado) {
+        Deshacer(da);
+        r.estado = estado;
+        return r;
+    };
+
+    c->Errors().Clear();
+    if (!c->BeginTrans(true)) return fallar(Fallo::Clase::Lanzado);
+
+    Recordset rs;
+    if (!da.AbrirConsulta(SentenciaUso(numero), rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly))
+        return fallar(Fallo::Clase::Lanzado);
+    if (!rs.Eof()) return terminar(ResultadoGrabacion::Estado::NumeroOcupado);
+    da.CerrarRecordset(rs);
+
+    if (!da.AbrirConsulta(SentenciaProcedimiento(desde, hasta, unidad, QStringLiteral("0")), rs, nullptr,
+                          ado::adOpenForwardOnly, ado::adLockReadOnly))
+        return fallar(Fallo::Clase::Lanzado);
+    if (rs.Eof()) return terminar(ResultadoGrabacion::Estado::SinComprobantes);
+
+    const QString insercion = QStringLiteral("INSERT INTO V_MV_CORVAN (LIQUIDACION,FECHA,USUARIO,ANULADO,unegocio) VALUES (") +
+                              numero + QLatin1Char(',') + Literal(g.RegionalUsuario().FechaCorta(g.Ahora().date())) +
+                              QLatin1Char(',') + Literal(g.UsuarioLogeado) + QStringLiteral(",0,") +
+                              Literal(FormKit::RellenarCeros(unidad, 4)) + QLatin1Char(')');
+    if (!c->Ejecutar(insercion)) {
+        if (c->Errors().Item(0).NativeError == kClaveDuplicada)
+            return terminar(ResultadoGrabacion::Estado::NumeroOcupado);
+        return fallar(Fallo::Clase::Informado);
+    }
+
+    qint64 sellados = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString sello = QStringLiteral("UPDATE V_MV_CPTE SET RETGAN_NRO =") + numero +
+                              QStringLiteral(" WHERE TC = ") + Literal(FormKit::NoNulo(rs[QStringLiteral("TC")])) +
+                              QStringLiteral(" AND IDCOMPROBANTE = ") +
+                              Literal(FormKit::NoNulo(rs[QStringLiteral("IdComprobante")])) +
+                              QStringLiteral(" AND (RETGAN_NRO = 0 OR RETGAN_NRO IS NULL)");
+        qint64 filas = 0;
+        if (!c->Ejecutar(sello, &filas)) return fallar(Fallo::Clase::Informado);
+        if (filas > 0) sellados += filas;
+    }
+    da.CerrarRecordset(rs);
+    if (sellados == 0) return terminar(ResultadoGrabacion::Estado::SinComprobantes);
+
+    if (!c->CommitTrans()) {
+        if (c->Errors().Item(0).NativeError == kClaveDuplicada)
+            return terminar(ResultadoGrabacion::Estado::NumeroOcupado);
+        return fallar(Fallo::Clase::Lanzado);
+    }
+    r.estado = ResultadoGrabacion::Estado::Grabada;
+    r.comprobantes = sellados;
+    return r;
+}
+
+}  // namespace
+
+bool NumeroLiquidacionValido(const QString& numero) {
+    const QString t = numero.trimmed();
+    if (t.isEmpty() || t.size() > 9) return false;
+    for (const QChar ch : t)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+    return true;
+}
+
+QString UltimaLiquidacion(ModGlobal& g) {
+    DataAccess& da = g.Datos();
+    Recordset rs;
+    if (!da.AbrirConsulta(
+            QStringLiteral("SELECT max( RETGAN_NRO) as ultimo FROM V_MV_CPTE WHERE (TC <> 'OPG' AND TC <> 'PG')"), rs,
+            nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly))
+        return QStringLiteral("0");
+    QString ultimo = QStringLiteral("0");
+    if (!rs.Eof()) {
+        const Importe valor = g.Formularios().ValorNumerico(FormKit::NoNulo(rs[QStringLiteral("Ultimo")]));
+        ultimo = g.RegionalUsuario().NumeroSimple(valor);
+    }
+    da.CerrarRecordset(rs);
+    return ultimo;
+}
+
+bool NumeroEnUso(ModGlobal& g, const QString& numero) {
+    if (!NumeroLiquidacionValido(numero)) return false;
+    DataAccess& da = g.Datos();
+    Recordset rs;
+    if (!da.AbrirConsulta(SentenciaUso(numero.trimmed()), rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly))
+        return false;
+    const bool enUso = !rs.Eof();
+    da.CerrarRecordset(rs);
+    return enUso;
+}
+
+QString SentenciaProcedimiento(const QString& desde, const QString& hasta, const QString& unidad4,
+                               const QString& liquidacion) {
+    return QStringLiteral("exec TQ_TAREAS_ENCOMIENDAS ") + Literal(desde) + QLatin1Char(',') + Literal(hasta) +
+           QLatin1Char(',') + Literal(unidad4) + QLatin1Char(',') + Literal(liquidacion);
+}
+
+QString FechaDesdeOPorDefecto(const QString& fechaDesde) {
+    const QString t = fechaDesde.trimmed();
+    return t.isEmpty() ? QStringLiteral("01/01/2000") : t;
+}
+
+QString FechaHastaOPorDefecto(ModGlobal& g, const QString& fechaHasta) {
+    const QString t = fechaHasta.trimmed();
+    return t.isEmpty() ? g.RegionalUsuario().FormatearFecha(g.FechaServidor(), ModGlobal::FormatoFecha) : t;
+}
+
+std::optional<DatosLiquidacion> LeerLiquidacion(ModGlobal& g, const QString& numero) {
+    if (!NumeroLiquidacionValido(numero)) return std::nullopt;
+    DataAccess& da = g.Datos();
+    Recordset rs;
+    if (!da.AbrirConsulta(QStringLiteral("SELECT * FROM v_mv_corvan WHERE liquidacion = ") + numero.trimmed(), rs,
+                          nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly))
+        return std::nullopt;
+    std::optional<DatosLiquidacion> r;
+    if (!rs.Eof())
+        r = DatosLiquidacion{FormKit::NoNulo(rs[QStringLiteral("fecha")]), FormKit::NoNulo(rs[QStringLiteral("Usuario")]),
+                             FormKit::NoNulo(rs[QStringLiteral("UNegocio")])};
+    da.CerrarRecordset(rs);
+    return r;
+}
+
+ResultadoGrabacion GrabarLiquidacion(ModGlobal& g, const EntradaGrabacion& e) {
+    ResultadoGrabacion r;
+    const QString desde = FechaDesdeOPorDefecto(e.fechaDesde);
+    const QString hasta = FechaHastaOPorDefecto(g, e.fechaHasta);
+    const QString unidad = FormKit::RellenarCeros(e.unidad.trimmed(), 4);
+    if (unidad.isEmpty()) {
+        g.operador().Mensaje(kAvisoUsuario, kSinUnidad, IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+        r.estado = ResultadoGrabacion::Estado::SinUnidad;
+        return r;
+    }
+    if (RechazarNumero(g, e.numero)) return r;
+    const QString numero = e.numero.trimmed();
+
+    bool reintentoSerializacion = true;
+    for (;;) {
+        const Grabacion intento = IntentarGrabar(g, numero, unidad, desde, hasta);
+        const Fallo& f = intento.fallo;
+        if (f.clase == Fallo::Clase::Ninguno) {
+            r.estado = intento.estado;
+            r.comprobantes = intento.comprobantes;
+            break;
+        }
+        if (f.error.NativeError == kSerializacion && reintentoSerializacion) {
+            reintentoSerializacion = false;
+            continue;
+        }
+        if (f.clase == Fallo::Clase::Lanzado && PreguntarReintento(g, f.error, QStringLiteral("GrabarLiquidacion")))
+            continue;
+        if (f.clase == Fallo::Clase::Informado) InformarRechazo(g, f.error);
+        r.estado = ResultadoGrabacion::Estado::Error;
+        return r;
+    }
+
+    if (r.estado == ResultadoGrabacion::Estado::NumeroOcupado) {
+        r.numeroPropuesto =
+            (g.Formularios().ValorNumerico(UltimaLiquidacion(g)) + Importe::DesdeEntero(1)).Redondeado(0).Texto();
+        g.operador().Mensaje(kAvisoUsuario,
+                             QStringLiteral("El número de liquidación %1 ya fue utilizado por otra estación. "
+                                            "Se propone el número %2.")
+                                 .arg(numero, r.numeroPropuesto),
+                             IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+    }
+    return r;
+}
+
+bool AnularLiquidacion(ModGlobal& g, const QString& numeroCampo) {
+    if (RechazarNumero(g, numeroCampo)) return false;
+    const QString numero = numeroCampo.trimmed();
+    DataAccess& da = g.Datos();
+    Conexion* c = da.Conexion();
+    const QStringList sentencias{
+        QStringLiteral("DELETE V_MV_CORVAN WHERE LIQUIDACION =") + numero,
+        QStringLiteral("UPDATE V_MV_CPTE SET RETGAN_NRO = 0 WHERE RETGAN_NRO =") + numero +
+            QStringLiteral(" AND (TC = 'RM' OR TC = 'FC' OR TC ='TK' OR TC = 'TKFC' OR TC = 'GF' OR TC = 'FP') ")};
+
+    bool reintentoSerializacion = true;
+    for (;;) {
+        Fallo f;
+        c->Errors().Clear();
+        if (!c->BeginTrans(true)) {
+            f = Fallo::Lanzado(PrimerError(da));
+        } else {
+            for (const QString& s : sentencias) {
+                if (!c->Ejecutar(s)) {
+                    f = Fallo::Informado(PrimerError(da));
+                    break;
+                }
+            }
+            if (f.clase == Fallo::Clase::Ninguno && !c->CommitTrans()) f = Fallo::Lanzado(PrimerError(da));
+        }
+        if (f.clase == Fallo::Clase::Ninguno) return true;
+        Deshacer(da);
+        if (f.error.NativeError == kSerializacion && reintentoSerializacion) {
+            reintentoSerializacion = false;
+            continue;
+        }
+        if (f.clase == Fallo::Clase::Lanzado && PreguntarReintento(g, f.error, QStringLiteral("AnularLiquidacion")))
+            continue;
+        if (f.clase == Fallo::Clase::Informado) InformarRechazo(g, f.error);
+        return false;
+    }
+}
+
+}  // namespace corvan

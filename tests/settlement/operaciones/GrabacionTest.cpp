@@ -1,0 +1,424 @@
+// Recording, reading and annulling a settlement, the next number and the
+// voucher procedure's call, on both engines: what gets stamped, that a
+// failure half-way leaves nothing behind, and that two workstations recording
+// one number end with exactly one settlement.
+#include "BaseLiquidacion.h"
+#include "OperacionesLiquidacion.h"
+
+#include <latch>
+#include <set>
+#include <thread>
+
+using namespace corvan;
+using namespace corvan::prueba;
+
+namespace {
+
+using Estado = ResultadoGrabacion::Estado;
+using Claves = std::set<QString>;
+
+class Grabacion : public BaseLiquidacion {
+protected:
+    // Unit 0001 in March 2024: what a recording of the period must take and
+    // what it must leave.
+    void Periodo() {
+        Comprobante("FC", "P1", "01/03/2024", "0001", "0002");            // own
+        Comprobante("RM", "P2", "31/03/2024", "0001", "0001");            // own, last day
+        Comprobante("TK", "P3", "15/03/2024", "0002", "0001", "ZDST");    // delivered, paid at destination
+        Comprobante("TK", "N1", "15/03/2024", "0002", "0001", "ZCON");    // delivered, paid at origin
+        Comprobante("FC", "N2", "10/03/2024", "0001", "0002", "ZCON", "100", 3);  // already settled
+        Comprobante("OPG", "N3", "10/03/2024", "0001", "0002");          // payment voucher
+        Comprobante("FC", "N4", "01/04/2024", "0001", "0002");            // outside the period
+        Comprobante("FC", "N5", "10/03/2024", "0003", "0002");            // another unit
+    }
+
+    ResultadoGrabacion Grabar(const QString& numero, const QString& unidad = QStringLiteral("0001"),
+                              const QString& desde = QStringLiteral("01/03/2024"),
+                              const QString& hasta = QStringLiteral("31/03/2024")) {
+        return GrabarLiquidacion(g(), EntradaGrabacion{numero, unidad, desde, hasta});
+    }
+
+    Claves Con(int numero) {
+        Recordset rs;
+        EXPECT_TRUE(da().AbrirConsulta(
+            QStringLiteral("SELECT TC, IDCOMPROBANTE FROM V_MV_CPTE WHERE RETGAN_NRO = %1").arg(numero), rs));
+        Claves r;
+        for (; !rs.Eof(); rs.MoveNext()) r.insert(rs[0].ComoTexto() + QLatin1Char('/') + rs[1].ComoTexto());
+        return r;
+    }
+
+    Claves DelProcedimiento(const QString& unidad, const QString& liquidacion) {
+        Recordset rs;
+        EXPECT_TRUE(da().AbrirConsulta(SentenciaProcedimiento(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"),
+                                                              unidad, liquidacion),
+                                       rs));
+        Claves r;
+        for (; !rs.Eof(); rs.MoveNext())
+            r.insert(rs[QStringLiteral("TC")].ComoTexto() + QLatin1Char('/') +
+                     rs[QStringLiteral("IdComprobante")].ComoTexto());
+        return r;
+    }
+};
+
+// ---- UltimaLiquidacion, NumeroEnUso, the procedure's call ---------------------
+
+TEST_P(Grabacion, UltimaLiquidacionIgnoraLosPagosYSinNadaEsCero) {
+    EXPECT_EQ(UltimaLiquidacion(g()), QStringLiteral("0"));
+    Comprobante("FC", "A", "01/03/2024", "0001", "0002");
+    EXPECT_EQ(UltimaLiquidacion(g()), QStringLiteral("0"));
+    Comprobante("FC", "B", "01/03/2024", "0001", "0002", "ZCON", "1", 7);
+    Comprobante("OPG", "C", "01/03/2024", "0001", "0002", "ZCON", "1", 12);
+    Comprobante("PG", "D", "01/03/2024", "0001", "0002", "ZCON", "1", 15);
+    EXPECT_EQ(UltimaLiquidacion(g()), QStringLiteral("7"));
+    EXPECT_TRUE(NumeroEnUso(g(), QStringLiteral("7")));
+    EXPECT_TRUE(NumeroEnUso(g(), QStringLiteral(" 7 ")));
+    EXPECT_FALSE(NumeroEnUso(g(), QStringLiteral("12")));
+    EXPECT_FALSE(NumeroEnUso(g(), QStringLiteral("15")));
+    EXPECT_FALSE(NumeroEnUso(g(), QStringLiteral("8")));
+    for (const char* hostil : {"''''", "'", "' OR 1=1 --", "7 OR 1=1", "7; DELETE FROM V_MV_CPTE", "-7", "7,5"}) {
+        SCOPED_TRACE(hostil);
+        EXPECT_FALSE(NumeroEnUso(g(), QString::fromUtf8(hostil)));
+    }
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE")), 4);
+    EXPECT_TRUE(operador().Dialogos().isEmpty());
+}
+
+TEST(SentenciaDelProcedimiento, LosValoresVanComoLiteralesConLasComillasDobladas) {
+    EXPECT_EQ(SentenciaProcedimiento("01/03/2024", "31/03/24", "0001", "0"),
+              QStringLiteral("exec TQ_TAREAS_ENCOMIENDAS '01/03/2024','31/03/24','0001','0'"));
+    EXPECT_EQ(SentenciaProcedimiento("a'b", "''", "' OR 1=1 --", "0"),
+              QStringLiteral("exec TQ_TAREAS_ENCOMIENDAS 'a''b','''''',''' OR 1=1 --','0'"));
+}
+
+TEST(FechasPorDefecto, DesdeVacioEsElPrimeroDeEneroDe2000) {
+    EXPECT_EQ(FechaDesdeOPorDefecto(QStringLiteral("   ")), QStringLiteral("01/01/2000"));
+    EXPECT_EQ(FechaDesdeOPorDefecto(QStringLiteral(" 05/03/2024 ")), QStringLiteral("05/03/2024"));
+}
+
+TEST_P(Grabacion, HastaVacioEsLaFechaDelServidorCorta) {
+    EXPECT_EQ(FechaHastaOPorDefecto(g(), QStringLiteral(" 31/03/2024 ")), QStringLiteral("31/03/2024"));
+    const QDateTime servidor = Leer(da(), QStringLiteral("select getDate()")).ComoFechaHora();
+    const QString esperada = servidor.date().toString(QStringLiteral("dd/MM/yy"));
+    EXPECT_EQ(FechaHastaOPorDefecto(g(), QString()), esperada);
+    if (!Postgres()) {
+        EXPECT_EQ(esperada, QStringLiteral("07/03/24"));  // SQLite reads the workstation's clock
+    }
+}
+
+// ---- GrabarLiquidacion ------------------------------------------------------------
+
+TEST_P(Grabacion, SellaExactamenteLosComprobantesDelProcedimientoEInsertaUnaFila) {
+    Periodo();
+    const Claves esperados{"FC/P1", "RM/P2", "TK/P3"};
+    ASSERT_EQ(DelProcedimiento(QStringLiteral("0001"), QStringLiteral("0")), esperados);
+
+    const ResultadoGrabacion r = Grabar(QStringLiteral(" 5 "), QStringLiteral("1"));
+    EXPECT_EQ(r.estado, Estado::Grabada);
+    EXPECT_EQ(r.comprobantes, 3);
+    EXPECT_TRUE(operador().Dialogos().isEmpty()) << Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Con(5), esperados);
+    EXPECT_EQ(Con(3), Claves{"FC/N2"});
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = 0")), 4);
+
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 1);
+    EXPECT_EQ(Leer(da(), QStringLiteral("SELECT ANULADO FROM V_MV_CORVAN WHERE LIQUIDACION = 5")).ComoEntero(), 0);
+    // The settlement's date is the workstation's day (the test clock), not the server's.
+    EXPECT_EQ(Leer(da(), QStringLiteral("SELECT FECHA FROM V_MV_CORVAN WHERE LIQUIDACION = 5")).ComoFechaHora().date(),
+              QDate(2024, 3, 7));
+    const auto datos = LeerLiquidacion(g(), QStringLiteral("5"));
+    ASSERT_TRUE(datos.has_value());
+    EXPECT_EQ(datos->fecha, QStringLiteral("07/03/2024"));
+    EXPECT_EQ(datos->usuario, QStringLiteral("operador1"));
+    EXPECT_EQ(datos->unegocio, QStringLiteral("0001"));
+    EXPECT_EQ(UltimaLiquidacion(g()), QStringLiteral("5"));
+    EXPECT_EQ(DelProcedimiento(QStringLiteral("0001"), QStringLiteral("5")), esperados);
+    EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
+}
+
+TEST_P(Grabacion, SinComprobantesNoGrabaNadaYUnaSegundaGrabacionDelPeriodoTampoco) {
+    ResultadoGrabacion r = Grabar(QStringLiteral("5"));
+    EXPECT_EQ(r.estado, Estado::SinComprobantes);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);
+
+    Periodo();
+    ASSERT_EQ(Grabar(QStringLiteral("5")).estado, Estado::Grabada);
+    r = Grabar(QStringLiteral("6"));
+    EXPECT_EQ(r.estado, Estado::SinComprobantes);
+    EXPECT_EQ(r.comprobantes, 0);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 1);
+    EXPECT_TRUE(Con(6).empty());
+    EXPECT_TRUE(operador().Dialogos().isEmpty());
+    EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
+}
+
+TEST_P(Grabacion, SinUnidadLoDiceYNoGraba) {
+    Periodo();
+    const ResultadoGrabacion r = Grabar(QStringLiteral("5"), QStringLiteral("  "));
+    EXPECT_EQ(r.estado, Estado::SinUnidad);
+    ASSERT_EQ(operador().Dialogos().size(), 1);
+    EXPECT_EQ(operador().Dialogos()[0].titulo, QStringLiteral("Aviso al Usuario"));
+    EXPECT_EQ(operador().Dialogos()[0].texto, QStringLiteral("Debe Informar el código de Unidad de Negocio"));
+    EXPECT_TRUE(Con(5).empty());
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);
+}
+
+TEST_P(Grabacion, UnNumeroYaUsadoSeRechazaYSeProponeOtro) {
+    Periodo();
+    Comprobante("FC", "X1", "05/03/2024", "0003", "0002");
+    ASSERT_EQ(Grabar(QStringLiteral("5")).estado, Estado::Grabada);
+    const ResultadoGrabacion r = Grabar(QStringLiteral("5"), QStringLiteral("0003"));
+    EXPECT_EQ(r.estado, Estado::NumeroOcupado);
+    EXPECT_EQ(r.numeroPropuesto, QStringLiteral("6"));
+    ASSERT_EQ(operador().Dialogos().size(), 1);
+    EXPECT_EQ(operador().Dialogos()[0].titulo, QStringLiteral("Aviso al Usuario"));
+    EXPECT_EQ(operador().Dialogos()[0].texto,
+              QStringLiteral("El número de liquidación 5 ya fue utilizado por otra estación. Se propone el número 6."));
+    EXPECT_EQ(Con(5), (Claves{"FC/P1", "RM/P2", "TK/P3"}));
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE WHERE UNEGOCIO = '0003' AND RETGAN_NRO <> 0")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 1);
+}
+
+TEST_P(Grabacion, UnaFilaDeLiquidacionSinComprobantesTambienOcupaElNumero) {
+    Periodo();
+    Ejecutar(da(), QStringLiteral("INSERT INTO V_MV_CORVAN (LIQUIDACION, FECHA, USUARIO, ANULADO, UNEGOCIO) "
+                                  "VALUES (5, '01/03/2024', 'otro', 0, '0002')"));
+    const ResultadoGrabacion r = Grabar(QStringLiteral("5"));
+    EXPECT_EQ(r.estado, Estado::NumeroOcupado);
+    EXPECT_TRUE(Con(5).empty());
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 1);
+}
+
+struct CasoFallo {
+    const char* nombre;
+    const char* evento;
+    const char* tabla;
+    const char* condicion;
+};
+
+TEST_P(Grabacion, UnFalloAMitadNoDejaNadaSelladoYSeInforma) {
+    const std::vector<CasoFallo> casos{
+        {"rechaza_la_fila_de_liquidacion", "INSERT", "v_mv_corvan", "NEW.liquidacion = 5"},
+        {"rechaza_el_sello_del_tercer_comprobante", "UPDATE", "v_mv_cpte", "NEW.idcomprobante = 'P3'"},
+    };
+    Periodo();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        operador().Limpiar();
+        Rechazar(QString::fromUtf8(c.evento), QString::fromUtf8(c.tabla), QString::fromUtf8(c.condicion),
+                 QStringLiteral("rechazado por la prueba"));
+        const ResultadoGrabacion r = Grabar(QStringLiteral("5"));
+        EXPECT_EQ(r.estado, Estado::Error);
+        EXPECT_TRUE(Con(5).empty());
+        EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);
+        EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
+        ASSERT_EQ(operador().Dialogos().size(), 1);
+        const auto& d = operador().Dialogos()[0];
+        EXPECT_EQ(d.botones, BotonesMensaje::Aceptar);
+        EXPECT_TRUE(d.texto.contains(QLatin1String("rechazado por la prueba"))) << d.texto.toStdString();
+        base_->EjecutarNativo(Postgres() ? QStringLiteral("DROP TRIGGER rechazo_prueba ON %1; DROP FUNCTION rechazo_prueba();")
+                                               .arg(QString::fromUtf8(c.tabla))
+                                         : QStringLiteral("DROP TRIGGER rechazo_prueba;"));
+    }
+    // With the obstacles gone the same recording goes through.
+    operador().Limpiar();
+    EXPECT_EQ(Grabar(QStringLiteral("5")).estado, Estado::Grabada);
+    EXPECT_EQ(Con(5).size(), 3u);
+}
+
+TEST_P(Grabacion, UnaLecturaFallidaPasaPorElDialogoDeErrorYDeshaceLaFila) {
+    Periodo();
+    // Without the procedure the read of the vouchers fails after the
+    // settlement row went in; retry runs the recording again, abort leaves.
+    ASSERT_TRUE(base_->EjecutarNativo(
+        Postgres() ? QStringLiteral("DROP FUNCTION tq_tareas_encomiendas(text, text, text, text);")
+                   : QStringLiteral("DELETE FROM TQ_PROCEDIMIENTOS WHERE NOMBRE = 'TQ_TAREAS_ENCOMIENDAS';")));
+    operador().Responder(Respuesta::Reintentar);
+    operador().Responder(Respuesta::Abortar);
+    const ResultadoGrabacion r = Grabar(QStringLiteral("5"));
+    EXPECT_EQ(r.estado, Estado::Error);
+    ASSERT_EQ(operador().Dialogos().size(), 2);
+    for (const auto& d : operador().Dialogos()) {
+        EXPECT_EQ(d.titulo, QStringLiteral("GrabarLiquidacion"));
+        EXPECT_EQ(d.botones, BotonesMensaje::AbortarReintentarIgnorar);
+    }
+    EXPECT_EQ(operador().RespuestasPendientes(), 0);
+    EXPECT_TRUE(Con(5).empty());
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);
+    EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
+}
+
+TEST_P(Grabacion, NumerosYUnidadesHostilesNoEscribenNadaNiFallan) {
+    Periodo();
+    for (const char* numero : {"''''", "'", "' OR 1=1 --", "5 OR 1=1", "5; DELETE FROM V_MV_CPTE", "5,5", "-5"}) {
+        SCOPED_TRACE(numero);
+        operador().Limpiar();
+        EXPECT_EQ(Grabar(QString::fromUtf8(numero)).estado, Estado::Error);
+        ASSERT_EQ(operador().Dialogos().size(), 1);
+        EXPECT_EQ(operador().Dialogos()[0].titulo, QStringLiteral("Aviso al operador..."));
+        EXPECT_EQ(operador().Dialogos()[0].texto, QStringLiteral("Debe ingresar un valor numérico."));
+    }
+    for (const char* unidad : {"''''", "'", "' OR 1=1 --", "0001' OR '1'='1"}) {
+        SCOPED_TRACE(unidad);
+        operador().Limpiar();
+        EXPECT_EQ(Grabar(QStringLiteral("5"), QString::fromUtf8(unidad)).estado, Estado::SinComprobantes);
+        EXPECT_TRUE(operador().Dialogos().isEmpty());
+    }
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO NOT IN (0, 3)")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE")), 8);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);
+}
+
+TEST_P(Grabacion, DosEstacionesConElMismoNumeroALaVezGrabanUnaSolaVez) {
+    // Each workstation settles its own unit under the same number; without
+    // protection both would stamp their vouchers.
+    Periodo();
+    Comprobante("FC", "Q1", "05/03/2024", "0003", "0002");
+    Comprobante("FC", "Q2", "06/03/2024", "0003", "0002");
+    ProgramaDePrueba otra(base_.get());
+    otra.Conectar();
+    otra.g().UsuarioLogeado = QStringLiteral("operador2");
+
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        SCOPED_TRACE(ronda);
+        const QString numero = QString::number(20 + ronda);
+        ResultadoGrabacion r1, r2;
+        std::latch salida(2);
+        std::thread t1([&] {
+            salida.arrive_and_wait();
+            r1 = GrabarLiquidacion(g(), EntradaGrabacion{numero, "0001", "01/03/2024", "31/03/2024"});
+        });
+        std::thread t2([&] {
+            salida.arrive_and_wait();
+            r2 = GrabarLiquidacion(otra.g(), EntradaGrabacion{numero, "0003", "01/03/2024", "31/03/2024"});
+        });
+        t1.join();
+        t2.join();
+
+        const std::multiset<Estado> estados{r1.estado, r2.estado};
+        EXPECT_EQ(estados, (std::multiset<Estado>{Estado::Grabada, Estado::NumeroOcupado}));
+        const bool ganoLaPrimera = r1.estado == Estado::Grabada;
+        const Claves sellados = Con(numero.toInt());
+        EXPECT_EQ(sellados, (ganoLaPrimera ? Claves{"FC/P1", "RM/P2", "TK/P3"} : Claves{"FC/N5", "FC/Q1", "FC/Q2"}));
+        EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + numero), 1);
+        const ResultadoGrabacion& perdedora = ganoLaPrimera ? r2 : r1;
+        EXPECT_EQ(perdedora.numeroPropuesto, QString::number(numero.toInt() + 1));
+        // Free the vouchers for the next round.
+        ASSERT_TRUE(AnularLiquidacion(g(), numero));
+    }
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);
+}
+
+TEST_P(Grabacion, DosEstacionesConNumerosDistintosSobreLosMismosComprobantesNoSeLosQuitan) {
+    // Both settle unit 0001's period at once under different numbers: the
+    // vouchers go to one settlement only, and the other records nothing.
+    Periodo();
+    ProgramaDePrueba otra(base_.get());
+    otra.Conectar();
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        SCOPED_TRACE(ronda);
+        const QString n1 = QString::number(30 + 2 * ronda), n2 = QString::number(31 + 2 * ronda);
+        ResultadoGrabacion r1, r2;
+        std::latch salida(2);
+        std::thread t1([&] {
+            salida.arrive_and_wait();
+            r1 = GrabarLiquidacion(g(), EntradaGrabacion{n1, "0001", "01/03/2024", "31/03/2024"});
+        });
+        std::thread t2([&] {
+            salida.arrive_and_wait();
+            r2 = GrabarLiquidacion(otra.g(), EntradaGrabacion{n2, "0001", "01/03/2024", "31/03/2024"});
+        });
+        t1.join();
+        t2.join();
+
+        const std::multiset<Estado> estados{r1.estado, r2.estado};
+        EXPECT_EQ(estados, (std::multiset<Estado>{Estado::Grabada, Estado::SinComprobantes}));
+        const QString ganador = r1.estado == Estado::Grabada ? n1 : n2;
+        const QString perdedor = r1.estado == Estado::Grabada ? n2 : n1;
+        EXPECT_EQ(Con(ganador.toInt()), (Claves{"FC/P1", "RM/P2", "TK/P3"}));
+        EXPECT_TRUE(Con(perdedor.toInt()).empty());
+        EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + perdedor), 0);
+        ASSERT_TRUE(AnularLiquidacion(g(), ganador));
+    }
+}
+
+// ---- LeerLiquidacion / AnularLiquidacion --------------------------------------------
+
+TEST_P(Grabacion, LeerLiquidacionDevuelveLaFilaGuardada) {
+    Ejecutar(da(), QStringLiteral("INSERT INTO V_MV_CORVAN (LIQUIDACION, FECHA, USUARIO, ANULADO, UNEGOCIO) "
+                                  "VALUES (9, '15/02/2024', 'ana', 0, '0003')"));
+    const auto d = LeerLiquidacion(g(), QStringLiteral(" 9 "));
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->fecha, QStringLiteral("15/02/2024"));
+    EXPECT_EQ(d->usuario, QStringLiteral("ana"));
+    EXPECT_EQ(d->unegocio, QStringLiteral("0003"));
+    EXPECT_FALSE(LeerLiquidacion(g(), QStringLiteral("10")).has_value());
+    for (const char* hostil : {"''''", "'", "' OR 1=1 --", "9 OR 1=1"}) {
+        SCOPED_TRACE(hostil);
+        EXPECT_FALSE(LeerLiquidacion(g(), QString::fromUtf8(hostil)).has_value());
+    }
+    EXPECT_TRUE(operador().Dialogos().isEmpty());
+}
+
+class Anulacion : public BaseLiquidacion {
+protected:
+    void SetUp() override {
+        BaseLiquidacion::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* tc : {"RM", "FC", "TK", "TKFC", "GF", "FP", "OPG", "ND"})
+            Comprobante(tc, "A", "01/03/2024", "0001", "0002", "ZCON", "1", 5);
+        Comprobante("FC", "OTRA", "01/03/2024", "0001", "0002", "ZCON", "1", 6);
+        Ejecutar(da(), QStringLiteral("INSERT INTO V_MV_CORVAN (LIQUIDACION, FECHA, USUARIO, ANULADO, UNEGOCIO) "
+                                      "VALUES (5, '01/03/2024', 'ana', 0, '0001')"));
+        Ejecutar(da(), QStringLiteral("INSERT INTO V_MV_CORVAN (LIQUIDACION, FECHA, USUARIO, ANULADO, UNEGOCIO) "
+                                      "VALUES (6, '01/03/2024', 'ana', 0, '0001')"));
+    }
+    QStringList Tipos(int numero) {
+        Recordset rs;
+        EXPECT_TRUE(da().AbrirConsulta(
+            QStringLiteral("SELECT TC FROM V_MV_CPTE WHERE RETGAN_NRO = %1 ORDER BY TC").arg(numero), rs));
+        QStringList r;
+        for (; !rs.Eof(); rs.MoveNext()) r << rs[0].ComoTexto();
+        return r;
+    }
+};
+
+TEST_P(Anulacion, LiberaSoloLosSeisTiposYBorraLaFila) {
+    EXPECT_TRUE(AnularLiquidacion(g(), QStringLiteral(" 5 ")));
+    EXPECT_EQ(Tipos(5), (QStringList{"ND", "OPG"}));
+    EXPECT_EQ(Tipos(0), (QStringList{"FC", "FP", "GF", "RM", "TK", "TKFC"}));
+    EXPECT_EQ(Tipos(6), QStringList{"FC"});
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = 5")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = 6")), 1);
+    EXPECT_TRUE(operador().Dialogos().isEmpty());
+}
+
+TEST_P(Anulacion, UnFalloAlLiberarDejaTodoComoEstaba) {
+    Rechazar(QStringLiteral("UPDATE"), QStringLiteral("v_mv_cpte"), QStringLiteral("NEW.tc = 'GF'"),
+             QStringLiteral("GF bloqueado"));
+    EXPECT_FALSE(AnularLiquidacion(g(), QStringLiteral("5")));
+    EXPECT_EQ(Tipos(5).size(), 8);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = 5")), 1);
+    EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
+    ASSERT_EQ(operador().Dialogos().size(), 1);
+    EXPECT_EQ(operador().Dialogos()[0].botones, BotonesMensaje::Aceptar);
+    EXPECT_TRUE(operador().Dialogos()[0].texto.contains(QLatin1String("GF bloqueado")));
+}
+
+TEST_P(Anulacion, NumerosHostilesNoTocanNada) {
+    for (const char* numero : {"''''", "'", "' OR 1=1 --", "5 OR 1=1", "0 OR RETGAN_NRO > 0"}) {
+        SCOPED_TRACE(numero);
+        operador().Limpiar();
+        EXPECT_FALSE(AnularLiquidacion(g(), QString::fromUtf8(numero)));
+        ASSERT_EQ(operador().Dialogos().size(), 1);
+        EXPECT_EQ(operador().Dialogos()[0].texto, QStringLiteral("Debe ingresar un valor numérico."));
+    }
+    EXPECT_EQ(Tipos(5).size(), 8);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Grabacion, ::testing::Values(Backend::SQLite, Backend::Postgres),
+                         [](const auto& info) { return NombreBackend(info.param); });
+INSTANTIATE_TEST_SUITE_P(Motores, Anulacion, ::testing::Values(Backend::SQLite, Backend::Postgres),
+                         [](const auto& info) { return NombreBackend(info.param); });
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The recalculation of agency commissions on both engines: what it writes in
+// each phase, what it refuses, and how a refused update stops it.
+#include "BaseLiquidacion.h"
+#include "CasosComision.h"
+#include "RecalculoComisiones.h"
+
+using namespace corvan;
+using namespace corvan::prueba;
+
+namespace {
+
+class Recalculo : public BaseLiquidacion {
+protected:
+    ResultadoRecalculo Recalcular(const QString& unidad, const QString& desde = QStringLiteral("01/03/2024"),
+                                  const QString& hasta = QStringLiteral("31/03/2024"), bool existente = false) {
+        estados_.clear();
+        return RecalcularComisiones(g(), EntradaRecalculo{existente, desde, hasta, unidad},
+                                    [this](const QString& t) { estados_ << t; });
+    }
+    QStringList estados_;
+};
+
+TEST_P(Recalculo, CadaLineaRecibeLaComisionDeLaFormulaEnAmbasFases) {
+    // Origin: vouchers of 0001. Destination: the same lines' task kinds on a
+    // voucher of 0002 delivered by 0001, with other destination values.
+    const auto& casos = CasosComision();
+    Comprobante("FC", "PROPIO", "05/03/2024", "0001", "0003");
+    Comprobante("FC", "AJENO", "05/03/2024", "0002", "0001");
+    int id = 1;
+    for (const auto& c : casos) {
+        const QString tarea = QStringLiteral("K%1").arg(id);
+        // The destination values are the origin's scaled so that each phase
+        // must read its own columns: percentage and fixed amount doubled.
+        const auto doble = [](const char* v) {
+            const QString t = QString::fromUtf8(v);
+            return t == QLatin1String("NULL") ? t : QStringLiteral("(%1) * 2").arg(t);
+        };
+        Tarea(tarea, c.porcentaje, c.importe, doble(c.porcentaje), doble(c.importe), c.porUd);
+        Linea(id, "FC", "PROPIO", tarea, c.cantidad, c.base);
+        Linea(100 + id, "FC", "AJENO", tarea, c.cantidad, c.base);
+        ++id;
+    }
+
+    const ResultadoRecalculo r = Recalcular(QStringLiteral("1"));
+    EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::Completo);
+    EXPECT_EQ(r.unidadNegocio, QStringLiteral("0001"));
+    EXPECT_EQ(r.lineasOrigen, static_cast<qint64>(casos.size()));
+    EXPECT_EQ(r.lineasDestino, static_cast<qint64>(casos.size()));
+    EXPECT_TRUE(operador().Dialogos().isEmpty());
+
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const CasoComision& c = casos[i];
+        const int linea = static_cast<int>(i) + 1;
+        SCOPED_TRACE(c.nombre);
+        const Importe esperada = *Importe::DesdeTexto(QString::fromUtf8(c.esperada));
+        EXPECT_EQ(ComOrig(linea).Texto(), esperada.Texto());
+        EXPECT_EQ(ComDest(linea).Texto(), QStringLiteral("99")) << "origin line's destination commission untouched";
+        EXPECT_EQ(ComOrig(100 + linea).Texto(), QStringLiteral("99")) << "delivered line's origin commission untouched";
+        // Doubling the percentage and the fixed amount doubles every worked
+        // example but the ones rounded at the fourth decimal.
+        if (!QString::fromUtf8(c.nombre).startsWith(QLatin1String("mitad"))) {
+            EXPECT_EQ(ComDest(100 + linea).Texto(), (esperada + esperada).Texto());
+        }
+    }
+}
+
+TEST_P(Recalculo, CadaFaseEligeSusComprobantes) {
+    Tarea("T", "10", "0", "20", "0", "0");
+    Comprobante("FC", "MISMA", "02/03/2024", "0001", "0001");    // issued and delivered by 0001
+    Comprobante("FC", "ENVIA", "03/03/2024", "0001", "0002");    // issued by 0001
+    Comprobante("RM", "RECIBE", "04/03/2024", "0002", "0001");   // delivered by 0001
+    Comprobante("FC", "AJENO", "04/03/2024", "0002", "0003");    // nothing to do with 0001
+    Comprobante("FC", "FUERA", "01/04/2024", "0001", "0002");    // outside the period
+    Comprobante("FC", "LIQUIDADO", "05/03/2024", "0001", "0002", "ZCON", "100", 7);  // recorded: recalculated too
+    Linea(1, "FC", "MISMA", "T", "1", "100");
+    Linea(2, "FC", "ENVIA", "T", "1", "200");
+    Linea(3, "RM", "RECIBE", "T", "1", "300");
+    Linea(4, "FC", "AJENO", "T", "1", "400");
+    Linea(5, "FC", "FUERA", "T", "1", "500");
+    Linea(6, "FC", "LIQUIDADO", "T", "1", "600");
+
+    const ResultadoRecalculo r = Recalcular(QStringLiteral("0001"));
+    ASSERT_EQ(r.estado, ResultadoRecalculo::Estado::Completo);
+    EXPECT_EQ(r.lineasOrigen, 3);
+    EXPECT_EQ(r.lineasDestino, 1);
+    const std::vector<std::tuple<int, const char*, const char*>> esperadas{
+        {1, "10", "99"}, {2, "20", "99"}, {3, "99", "60"}, {4, "99", "99"}, {5, "99", "99"}, {6, "60", "99"}};
+    for (const auto& [id, orig, dest] : esperadas) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(ComOrig(id).Texto(), QString::fromUtf8(orig));
+        EXPECT_EQ(ComDest(id).Texto(), QString::fromUtf8(dest));
+    }
+    // Progress names the line being written; the bar is cleared at the end.
+    ASSERT_FALSE(estados_.isEmpty());
+    EXPECT_EQ(estados_.first(), QStringLiteral("1 ACTUALIZANDO COMISIONES... ESPERE POR FAVOR... "));
+    EXPECT_TRUE(estados_.contains(QStringLiteral("3 ACTUALIZANDO COMISIONES... ESPERE POR FAVOR... ")));
+    EXPECT_EQ(estados_.last(), QStringLiteral(" "));
+    EXPECT_EQ(r.fechaDesde, QStringLiteral("01/03/2024"));
+    EXPECT_EQ(r.fechaHasta, QStringLiteral("31/03/2024"));
+}
+
+TEST_P(Recalculo, ConUnaLiquidacionGrabadaEnPantallaSeNiegaSinTocarNada) {
+    Tarea("T", "10", "0", "20", "0", "0");
+    Comprobante("FC", "A", "02/03/2024", "0001", "0002");
+    Linea(1, "FC", "A", "T", "1", "100");
+    const ResultadoRecalculo r = Recalcular(QStringLiteral("0001"), QStringLiteral("01/03/2024"),
+                                            QStringLiteral("31/03/2024"), true);
+    EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::Rechazado);
+    ASSERT_EQ(operador().Dialogos().size(), 1);
+    EXPECT_EQ(operador().Dialogos()[0].titulo, QStringLiteral("Aviso al operador"));
+    EXPECT_EQ(operador().Dialogos()[0].texto, QStringLiteral("No se puede recalcular las comisiones ya liquidadas"));
+    EXPECT_EQ(operador().Dialogos()[0].icono, IconoMensaje::Informacion);
+    EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("99"));
+    EXPECT_TRUE(estados_.isEmpty());
+}
+
+TEST_P(Recalculo, SinUnidadLoDiceYNoEscribe) {
+    Tarea("T", "10", "0", "20", "0", "0");
+    Comprobante("FC", "A", "02/03/2024", "0001", "0002");
+    Linea(1, "FC", "A", "T", "1", "100");
+    const ResultadoRecalculo r = Recalcular(QStringLiteral("   "));
+    EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::SinUnidad);
+    ASSERT_EQ(operador().Dialogos().size(), 1);
+    EXPECT_EQ(operador().Dialogos()[0].titulo, QStringLiteral("Aviso al Usuario"));
+    EXPECT_EQ(operador().Dialogos()[0].texto, QStringLiteral("Debe Informar el código de Unidad de Negocio"));
+    EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("99"));
+}
+
+TEST_P(Recalculo, UnaActualizacionRechazadaDetieneElProcesoYLasAnterioresQuedan) {
+    Tarea("T", "10", "0", "20", "0", "0");
+    for (int i = 1; i <= 4; ++i) Comprobante("FC", QStringLiteral("C%1").arg(i), QStringLiteral("0%1/03/2024").arg(i), "0001", "0002");
+    Comprobante("FC", "DEST", "02/03/2024", "0002", "0001");
+    Linea(1, "FC", "C1", "T", "1", "100");
+    Linea(2, "FC", "C2", "T", "1", "200");
+    Linea(3, "FC", "C3", "T", "1", "300");
+    Linea(4, "FC", "C4", "T", "1", "400");
+    Linea(5, "FC", "DEST", "T", "1", "500");
+    Rechazar(QStringLiteral("UPDATE"), QStringLiteral("v_mv_cptetareas"), QStringLiteral("NEW.id = 3"),
+             QStringLiteral("linea 3 bloqueada"));
+
+    const ResultadoRecalculo r = Recalcular(QStringLiteral("0001"));
+    EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::ErrorBase);
+    EXPECT_EQ(r.lineasOrigen, 2);
+    EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("10"));
+    EXPECT_EQ(ComOrig(2).Texto(), QStringLiteral("20"));
+    EXPECT_EQ(ComOrig(3).Texto(), QStringLiteral("99"));
+    EXPECT_EQ(ComOrig(4).Texto(), QStringLiteral("99"));
+    EXPECT_EQ(ComDest(5).Texto(), QStringLiteral("99")) << "the destination phase must not run";
+    ASSERT_EQ(operador().Dialogos().size(), 1);
+    const auto& d = operador().Dialogos()[0];
+    EXPECT_EQ(d.titulo, QStringLiteral("ATENCION"));
+    EXPECT_EQ(d.icono, IconoMensaje::Critico);
+    EXPECT_TRUE(d.texto.contains(QLatin1String("linea 3 bloqueada"))) << d.texto.toStdString();
+    EXPECT_TRUE(d.texto.endsWith(
+        QStringLiteral("\nNO SE PUEDE COMPLETAR EL PROCESO, SOLUCIONE EL PROBLEMA Y VUELVA A INTENTARLO")))
+        << d.texto.toStdString();
+    EXPECT_EQ(estados_.last(), QStringLiteral(" "));
+    EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
+}
+
+TEST_P(Recalculo, UnRechazoTrasVariosLotesConservaLosLotesYLaParteDelLoteEnCurso) {
+    // More lines than one transaction holds; the refused line lies in the
+    // second batch, so the first batch is committed and the second one is
+    // kept up to the refused line.
+    Tarea("T", "10", "0", "20", "0", "0");
+    const int total = kLineasPorTransaccion + 300;
+    const int rechazada = kLineasPorTransaccion + 200;
+    QStringList comprobantes, lineas;
+    for (int i = 1; i <= total; ++i) {
+        comprobantes << QStringLiteral("('FC', 'C%1', '05/03/2024', '0001', '0002', 'ZCON', 0, 0, 0, 0)")
+                            .arg(i, 5, 10, QLatin1Char('0'));
+        lineas << QStringLiteral("(%1, 'FC', 'C%2', 'T', 1, 0, %1, 99, 99)").arg(i).arg(i, 5, 10, QLatin1Char('0'));
+    }
+    Ejecutar(da(), QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, UNEGOCIO, UNEGOCIO_DESTINO, CVTA, "
+                                  "NETO, IVA, TOTAL, RETGAN_NRO) VALUES ") + comprobantes.join(QLatin1Char(',')));
+    Ejecutar(da(), QStringLiteral("INSERT INTO V_MV_CPTETAREAS (ID, TC, IDCOMPROBANTE, IDTAREA, CANTIDAD, COSTO, "
+                                  "VALORHORA_S_IVA, COMORIG, COMDEST) VALUES ") + lineas.join(QLatin1Char(',')));
+    Rechazar(QStringLiteral("UPDATE"), QStringLiteral("v_mv_cptetareas"), QStringLiteral("NEW.id = %1").arg(rechazada),
+             QStringLiteral("bloqueada"));
+
+    const ResultadoRecalculo r = Recalcular(QStringLiteral("0001"));
+    EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::ErrorBase);
+    EXPECT_EQ(r.lineasOrigen, rechazada - 1);
+    // Commission = 10 % of the line's ID (its base).
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTETAREAS WHERE ABS(COMORIG - VALORHORA_S_IVA / 10.0) < 0.00001")), rechazada - 1);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTETAREAS WHERE COMORIG = 99")), total - rechazada + 1);
+    EXPECT_EQ(ComOrig(rechazada - 1), *Importe::DesdeTexto(QString::number((rechazada - 1) / 10.0, 'f', 1)));
+    EXPECT_EQ(ComOrig(rechazada).Texto(), QStringLiteral("99"));
+    EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
+    // Progress is shown at a bounded rate, not once per line.
+    EXPECT_LT(estados_.size(), rechazada);
+}
+
+TEST_P(Recalculo, UnidadesConComillasNoEncuentranNadaYNoFallan) {
+    Tarea("T", "10", "0", "20", "0", "0");
+    Comprobante("FC", "A", "02/03/2024", "0001", "0002");
+    Linea(1, "FC", "A", "T", "1", "100");
+    for (const char* unidad : {"''''", "'", "' OR 1=1 --", "0001' OR '1'='1", "'; DELETE FROM V_MV_CPTETAREAS; --"}) {
+        SCOPED_TRACE(unidad);
+        const ResultadoRecalculo r = Recalcular(QString::fromUtf8(unidad));
+        EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::Completo);
+        EXPECT_EQ(r.lineasOrigen + r.lineasDestino, 0);
+        EXPECT_TRUE(operador().Dialogos().isEmpty());
+    }
+    EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("99"));
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTETAREAS")), 1);
+}
+
+TEST_P(Recalculo, FechasVaciasSeLeenComoElDiaVacioDelServidor) {
+    Tarea("T", "10", "0", "20", "0", "0");
+    Comprobante("FC", "A", "02/03/2024", "0001", "0002");
+    Linea(1, "FC", "A", "T", "1", "100");
+    // Both empty: "up to the empty day" holds nothing.
+    ResultadoRecalculo r = Recalcular(QStringLiteral("0001"), QString(), QString());
+    EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::Completo);
+    EXPECT_EQ(r.lineasOrigen, 0);
+    EXPECT_EQ(r.fechaDesde, QString());
+    EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("99"));
+    // An empty start: everything up to the end date.
+    r = Recalcular(QStringLiteral("0001"), QString(), QStringLiteral("02/03/2024"));
+    EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::Completo);
+    EXPECT_EQ(r.lineasOrigen, 1);
+    EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("10"));
+    EXPECT_TRUE(operador().Dialogos().isEmpty());
+}
+
+TEST_P(Recalculo, UnaLecturaFallidaPreguntaIgnorarPasaALaFaseSiguienteYAbortarTermina) {
+    Tarea("T", "10", "0", "20", "0", "0");
+    Comprobante("FC", "A", "02/03/2024", "0001", "0002");
+    Linea(1, "FC", "A", "T", "1", "100");
+    Ejecutar(da(), QStringLiteral("ALTER TABLE V_TA_TAREAS RENAME TO V_TA_TAREAS_FUERA"));
+    operador().Responder(Respuesta::Ignorar);
+    operador().Responder(Respuesta::Abortar);
+    const ResultadoRecalculo r = Recalcular(QStringLiteral("0001"));
+    EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::Abortado);
+    ASSERT_EQ(operador().Dialogos().size(), 2);
+    for (const auto& d : operador().Dialogos()) {
+        EXPECT_EQ(d.titulo, QStringLiteral("RecalcularComisiones"));
+        EXPECT_EQ(d.botones, BotonesMensaje::AbortarReintentarIgnorar);
+    }
+    EXPECT_EQ(operador().RespuestasPendientes(), 0);
+    EXPECT_EQ(estados_, (QStringList{" ", " "}));
+    EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("99"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Recalculo, ::testing::Values(Backend::SQLite, Backend::Postgres),
+                         [](const auto& info) { return NombreBackend(info.param); });
+
+}  // namespace
