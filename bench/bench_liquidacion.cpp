@@ -16,13 +16,15 @@
 #include "DatosDemo.h"
 #include "GeneradorDemo.h"
 #include "ModGlobal.h"
+#include "TqDbGrid.h"
+#include "TotalesLiquidacion.h"
 #include "OperacionesLiquidacion.h"
 #include "OperadorGuionado.h"
 #include "RecalculoComisiones.h"
 
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -115,7 +117,9 @@ QString Huella(DataAccess& da) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The listing is measured through the grid control, which needs widgets.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int escala =
         qEnvironmentVariableIsSet("CORVAN_BENCH_ESCALA") ? qEnvironmentVariableIntValue("CORVAN_BENCH_ESCALA") : 100;
     QTemporaryDir dir;
@@ -230,5 +234,27 @@ int main(int argc, char** argv) {
     std::printf("  SentenciaProcedimiento + AbrirConsulta: %9.1f ms (%ld rows)  ratio %.2f\n", listado, filas,
                 listado / pisoListado);
     std::printf("  recalculation + listing read vs listing floor: ratio %.1f\n", (recalculo + listado) / pisoListado);
+
+    // ---- Listing as the screen does it: the grid loads the procedure's rows
+    // (probe, count and page, as the grid's rules say) and the totals are
+    // formed from the shown cells.
+    TqDbGrid grilla(g);
+    grilla.resize(1200, 700);
+    int filasGrilla = 0;
+    Importe totalGrilla;
+    const double listadoGrilla = MedianaMs(3, [&] {
+        grilla.pColorIntercalado = true;
+        grilla.FijarColumnas(true);
+        grilla.FijarPrimaryKey(QStringLiteral("IDCOMPROBANTE"));
+        grilla.FijarPageSize(4000);
+        grilla.FijarSQL(llamada);
+        grilla.LoadTqDBGrid();
+        const TotalesLiquidacion t = CalcularTotales(grilla.MsFlexGrid(), QString::fromLatin1(kUnidad), g.Formularios());
+        filasGrilla = grilla.MsFlexGrid().Rows() - 1;
+        totalGrilla = t.total;
+    });
+    std::printf("listing through the grid (LoadTqDBGrid + totals, page of 4000):\n");
+    std::printf("  %9.1f ms (%d rows shown of %d, total %s)  ratio %.1f against the procedure floor\n", listadoGrilla,
+                filasGrilla, grilla.TotalRegistros(), qPrintable(totalGrilla.Texto()), listadoGrilla / pisoListado);
     return 0;
 }
