@@ -7,6 +7,7 @@
 // is saved there as pantalla-liquidacion.png.
 
 #include "EscenaPantalla.h"
+#include "LibroComoCsv.h"
 #include "ImpresionQt.h"
 
 #include "TablaFlex.h"
@@ -106,6 +107,43 @@ void GuardarCaptura(QWidget& w) {
 }
 
 class Recorrido : public ::testing::TestWithParam<Backend> {};
+
+// The workbook, converted to CSV by LibreOffice, holds from its header row on
+// the cells of the grid's exported columns (width above 50 twips): the same
+// texts, or the same number where the workbook stores a typed number.
+void MismasCeldasQueLaGrilla(const QString& libro, const TablaCeldas& t, int filaEncabezado) {
+    QString error;
+    const QList<QStringList> hoja = LibroComoCsv(QStringLiteral(CORVAN_SOFFICE), libro, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QList<int> columnas;
+    for (int c = 0; c < t.Cols(); ++c)
+        if (t.ColWidth(c) > 50 || t.ColWidth(c) == -1) columnas << c;
+    ASSERT_GE(hoja.size(), filaEncabezado - 1 + t.Rows() - 1);
+    const auto comoNumero = [](QString texto, bool* ok) {
+        texto.replace(QLatin1Char(','), QLatin1Char('.'));
+        return texto.toDouble(ok);
+    };
+    int distintas = 0;
+    for (int f = 0; f < t.Rows(); ++f) {
+        // Rows that are wholly empty do not reach the CSV lines.
+        bool vacia = true;
+        for (int c : columnas) vacia = vacia && t.TextMatrix(f, c).isEmpty();
+        if (vacia) continue;
+        const QStringList& linea = hoja.at(filaEncabezado - 1 + f);
+        for (int k = 0; k < columnas.size(); ++k) {
+            const QString enGrilla = t.TextMatrix(f, columnas.at(k)).trimmed();
+            const QString enHoja = linea.value(k).trimmed();
+            if (enGrilla == enHoja) continue;
+            bool ok1 = false, ok2 = false;
+            const double a = comoNumero(enGrilla, &ok1), b = comoNumero(enHoja, &ok2);
+            if (ok1 && ok2 && qAbs(a - b) < 0.00005) continue;
+            if (++distintas <= 5)
+                ADD_FAILURE() << "row " << f << " column " << columnas.at(k) << ": grid '" << enGrilla.toStdString()
+                              << "', workbook '" << enHoja.toStdString() << "'";
+        }
+    }
+    EXPECT_EQ(distintas, 0);
+}
 
 TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     EscenaPantalla e(GetParam(), Datos::Demo);
@@ -251,6 +289,9 @@ TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     EXPECT_EQ(QFileInfo(abierto).absolutePath(), QDir(e.programa().CarpetaTemporal()).absolutePath());
     EXPECT_EQ(e.frm().Exportador().TituloExportacion, kUnidad + T(" AGENCIA RAFAELA"));
     EXPECT_EQ(e.frm().Exportador().SubtituloExportacion, T("Liquidación de Comisiones"));
+    // Another spreadsheet program shows the workbook with the grid's cells:
+    // the visible columns, every row down to the totals block.
+    if (GetParam() == Backend::SQLite) MismasCeldasQueLaGrilla(abierto, t, e.frm().Exportador().FilaEncabezado);
 
     // The recalculation is refused while a recorded settlement is shown.
     const Importe comisionesAntes = Suma(e.da(), QStringLiteral("SELECT SUM(COMORIG) + SUM(COMDEST) FROM V_MV_CPTETAREAS"));
