@@ -11,6 +11,7 @@
 
 #include "DataAccess.h"
 #include "DialectoSql.h"
+#include "ApoyoBench.h"
 #include "GeneradorDemo.h"
 
 #include <sqlite3.h>
@@ -27,37 +28,11 @@ using namespace corvan;
 
 namespace {
 
-double MedianaMs(const std::function<long()>& f, long* filas) {
-    std::vector<double> t;
-    for (int i = 0; i < 5; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        *filas = f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[2];
-}
+using bench::PisoSqlite;
 
-long PisoSqlite(const QString& archivo, const QByteArray& sql, const std::vector<QByteArray>& params) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), sql.size(), &st, nullptr);
-    for (size_t i = 0; i < params.size(); ++i)
-        sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].constData(), params[i].size(), SQLITE_STATIC);
-    long filas = 0;
-    volatile double suma = 0;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++filas;
-        for (int c = 0; c < n; ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT) suma = suma + sqlite3_column_bytes(st, c);
-            else suma = suma + sqlite3_column_double(st, c);
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return filas;
+// Median of five runs; *filas gets the rows of the last one.
+double MedianaMs(const std::function<long()>& f, long* filas) {
+    return bench::MedianaMs(5, [&] { *filas = f(); });
 }
 
 long PorDataAccess(DataAccess& da, const QString& sql) {
@@ -81,15 +56,10 @@ void Informe(const char* que, double piso, long filasPiso, double medido, long f
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int escala = qEnvironmentVariableIsSet("CORVAN_BENCH_ESCALA") ? qEnvironmentVariableIntValue("CORVAN_BENCH_ESCALA") : 100;
+    const int escala = bench::Escala();
     QTemporaryDir dir;
     const QString archivo = dir.filePath(QStringLiteral("BENCH.db"));
-    QString error;
-    if (!demo::CrearBaseSqlite(archivo, demo::Esquema::Principal, &error) ||
-        !demo::GenerarDatosSqlite(archivo, escala, &error)) {
-        std::fprintf(stderr, "cannot build the database: %s\n", qPrintable(error));
-        return 1;
-    }
+    if (!bench::CrearBaseDemo(archivo, escala)) return 1;
     AjustesDatos ajustes;
     ajustes.carpetaDatos = dir.path();
     DataAccess da(nullptr, ajustes);

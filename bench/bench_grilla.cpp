@@ -17,6 +17,7 @@
 // form) and once through the bare sqlite3 API (step and read every column).
 // Prints the times and the ratios.
 
+#include "ApoyoBench.h"
 #include "ConsultaGrilla.h"
 #include "DataAccess.h"
 #include "DialectoSql.h"
@@ -66,18 +67,7 @@ long PorSqlite(sqlite3* db, const QString& sentenciaSqlServer) {
         std::fprintf(stderr, "sqlite3: %s\n", sqlite3_errmsg(db));
         return -1;
     }
-    long filas = 0;
-    volatile double suma = 0;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++filas;
-        for (int c = 0; c < n; ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT) suma = suma + sqlite3_column_bytes(st, c);
-            else suma = suma + sqlite3_column_double(st, c);
-        }
-    }
-    sqlite3_finalize(st);
-    return filas;
+    return bench::RecorrerFilas(st);
 }
 
 // The statement through DataAccess as the grid opens it (the recordset holds
@@ -110,17 +100,10 @@ void Razon(const char* que, double medido, double pisoDa, double pisoSqlite) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int escala =
-        qEnvironmentVariableIsSet("CORVAN_BENCH_ESCALA") ? qEnvironmentVariableIntValue("CORVAN_BENCH_ESCALA") : 100;
-
+    const int escala = bench::Escala();
     QTemporaryDir dir;
     const QString archivo = dir.filePath(QStringLiteral("BENCH.db"));
-    QString error;
-    if (!demo::CrearBaseSqlite(archivo, demo::Esquema::Principal, &error) ||
-        !demo::GenerarDatosSqlite(archivo, escala, &error)) {
-        std::fprintf(stderr, "cannot build the database: %s\n", qPrintable(error));
-        return 1;
-    }
+    if (!bench::CrearBaseDemo(archivo, escala)) return 1;
 
     {
         sqlite3* w = nullptr;

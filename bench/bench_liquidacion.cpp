@@ -13,6 +13,7 @@
 //     SentenciaProcedimiento + DataAccess::AbrirConsulta (the listing's read).
 // Prints the times and their ratios.
 
+#include "ApoyoBench.h"
 #include "DatosDemo.h"
 #include "GeneradorDemo.h"
 #include "ModGlobal.h"
@@ -36,18 +37,9 @@ using namespace corvan;
 
 namespace {
 
-const char* const kUnidad = "0001";
+using bench::MedianaMs;
 
-double MedianaMs(int veces, const std::function<void()>& f) {
-    std::vector<double> t;
-    for (int i = 0; i < veces; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
+const char* const kUnidad = "0001";
 
 bool Exec(sqlite3* db, const char* sql) {
     char* msg = nullptr;
@@ -85,28 +77,6 @@ QByteArray UpdateConjunto(const QByteArray& desde, const QByteArray& hasta) {
            "AND (a.UNEGOCIO = '" + QByteArray(kUnidad) + "' OR a.UNEGOCIO_DESTINO = '" + QByteArray(kUnidad) + "')";
 }
 
-long Procedimiento(const QString& archivo, const QByteArray& cuerpo, const std::vector<QByteArray>& params) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, cuerpo.constData(), cuerpo.size(), &st, nullptr);
-    for (size_t i = 0; i < params.size(); ++i)
-        sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].constData(), params[i].size(), SQLITE_STATIC);
-    long filas = 0;
-    volatile double suma = 0;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++filas;
-        for (int c = 0; c < n; ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT) suma = suma + sqlite3_column_bytes(st, c);
-            else suma = suma + sqlite3_column_double(st, c);
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return filas;
-}
-
 // Sums of both commission columns over every line, to compare two runs.
 QString Huella(DataAccess& da) {
     Recordset rs;
@@ -120,16 +90,10 @@ int main(int argc, char** argv) {
     // The listing is measured through the grid control, which needs widgets.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int escala =
-        qEnvironmentVariableIsSet("CORVAN_BENCH_ESCALA") ? qEnvironmentVariableIntValue("CORVAN_BENCH_ESCALA") : 100;
+    const int escala = bench::Escala();
     QTemporaryDir dir;
     const QString archivo = dir.filePath(QStringLiteral("BENCH.db"));
-    QString error;
-    if (!demo::CrearBaseSqlite(archivo, demo::Esquema::Principal, &error) ||
-        !demo::GenerarDatosSqlite(archivo, escala, &error)) {
-        std::fprintf(stderr, "cannot build the database: %s\n", qPrintable(error));
-        return 1;
-    }
+    if (!bench::CrearBaseDemo(archivo, escala)) return 1;
 
     OperadorGuionado operador;
     EntornoPrograma entorno;
@@ -219,7 +183,7 @@ int main(int argc, char** argv) {
     const QByteArray cuerpoSql = cuerpo[0].ComoTexto().toUtf8();
     long filasPiso = 0, filas = 0;
     const double pisoListado =
-        MedianaMs(3, [&] { filasPiso = Procedimiento(archivo, cuerpoSql, {desdeIso, hastaIso, kUnidad, "0"}); });
+        MedianaMs(3, [&] { filasPiso = bench::PisoSqlite(archivo, cuerpoSql, {desdeIso, hastaIso, kUnidad, "0"}); });
     const QString llamada = SentenciaProcedimiento(desde, hasta, QString::fromLatin1(kUnidad), QStringLiteral("0"));
     const double listado = MedianaMs(3, [&] {
         Recordset rs;

@@ -558,23 +558,7 @@ void TqDbGrid::FijarConString(const QString& v) {
 void TqDbGrid::LeerDiseno(const AlmacenDiseno& almacen) {
     // Entries that do not fit a property leave it as it is, so the read
     // starts from the current values.
-    DisenoGrilla d;
-    d.SQL = c_.SQL;
-    d.PrimaryKey = c_.PrimaryKey;
-    d.Find = c_.Find;
-    d.Order = c_.Order;
-    d.AlignCommandBar = alignCommandBar_;
-    d.AlignFilterBar = alignFilterBar_;
-    d.PageSize = c_.PageSize;
-    d.AnchoColFijo = anchoColFijo_;
-    d.CamposSel = c_.CamposSel;
-    d.Campos = c_.Campos;
-    d.OrdinalSel = ordinalSel_;
-    d.Columnas = columnas_;
-    d.OcultarOrdenar = ocultarOrdenar_;
-    d.OrderBy = c_.OrderBy;
-    d.OrdenSent = c_.OrdenSent;
-    d.FormatDate = formatDate_;
+    DisenoGrilla d = DisenoActual();
     d.LeerDiseno(almacen);
 
     c_.SQL = d.SQL;
@@ -597,6 +581,10 @@ void TqDbGrid::LeerDiseno(const AlmacenDiseno& almacen) {
 }
 
 void TqDbGrid::GrabarDiseno(AlmacenDiseno& almacen) const {
+    DisenoActual().GrabarDiseno(almacen);
+}
+
+DisenoGrilla TqDbGrid::DisenoActual() const {
     DisenoGrilla d;
     d.SQL = c_.SQL;
     d.PrimaryKey = c_.PrimaryKey;
@@ -614,7 +602,7 @@ void TqDbGrid::GrabarDiseno(AlmacenDiseno& almacen) const {
     d.OrderBy = c_.OrderBy;
     d.OrdenSent = c_.OrdenSent;
     d.FormatDate = formatDate_;
-    d.GrabarDiseno(almacen);
+    return d;
 }
 
 // ---- Life cycle ------------------------------------------------------------

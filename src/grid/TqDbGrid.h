@@ -227,6 +227,8 @@ protected:
 private:
     // TqDbGrid.cpp
     void CrearControles();
+    // The design values as they stand.
+    DisenoGrilla DisenoActual() const;
     void Distribuir();
     void ColorearEdicion(bool conFoco);
     // Runs one step of a procedure that traps its failures: a failing step
