@@ -2,6 +2,7 @@
 // every test schedules the keys and clicks before MostrarConsulta opens the
 // modal window, and a watchdog closes a window nobody answered, so no test
 // can wait forever.
+#include "ConductorModal.h"
 #include "LookupDialog.h"
 #include "ProgramaDePrueba.h"
 #include "VentanaConsulta.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -43,43 +43,16 @@ INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, UNEGOCIO, RETGAN_NRO) VALUES
   ('RM', 'A-6', '2024-03-07', '0010', 120), ('FC', 'A-7', '2024-03-08', '0010', 0)
 )SQL";
 
-// Acts on the next modal window from inside its event loop: polls for it
-// with single-shot timers, runs `accion` on it once, and closes a window
-// still open a good while later (counted as a failure).
-class Conductor {
+// Runs `accion` on the pick list once it is open (see ConductorModal).
+class Conductor : public ConductorModal {
 public:
-    explicit Conductor(std::function<void(VentanaConsulta*)> accion) : accion_(std::move(accion)) { Programar(); }
-    ~Conductor() { *vivo_ = false; }
-    bool Actuo() const { return actuo_; }
-    bool Forzado() const { return forzado_; }
-
-private:
-    void Programar() {
-        QTimer::singleShot(10, [this, vivo = vivo_] {
-            if (*vivo) Paso();
-        });
-    }
-    void Paso() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && !actuo_) {
-            actuo_ = true;
-            auto* ventana = dynamic_cast<VentanaConsulta*>(modal);
-            EXPECT_NE(ventana, nullptr) << "unexpected modal " << modal->metaObject()->className();
-            if (ventana) accion_(ventana);
-            else modal->close();
-        } else if (modal && ++esperas_ > 300) {
-            forzado_ = true;
-            modal->close();
-        }
-        if (++pasos_ < 3000) Programar();
-    }
-
-    std::function<void(VentanaConsulta*)> accion_;
-    std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
-    bool actuo_ = false;
-    bool forzado_ = false;
-    int esperas_ = 0;
-    int pasos_ = 0;
+    explicit Conductor(std::function<void(VentanaConsulta*)> accion)
+        : ConductorModal([accion = std::move(accion)](QWidget* modal) {
+              auto* ventana = dynamic_cast<VentanaConsulta*>(modal);
+              EXPECT_NE(ventana, nullptr) << "unexpected modal " << modal->metaObject()->className();
+              if (ventana) accion(ventana);
+              else modal->close();
+          }) {}
 };
 
 QLineEdit* Buscar(VentanaConsulta* v) { return v->findChild<QLineEdit*>(QStringLiteral("buscar")); }

@@ -3,6 +3,7 @@
 // modal loop, and the calendar through the scripted operator. The picked
 // value is written and confirmed as if typed.
 
+#include "ConductorModal.h"
 #include "EscenaPantalla.h"
 #include "ImpresionQt.h"
 
@@ -11,14 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
-#include <memory>
 
 using namespace corvan;
 using namespace corvan::prueba;
@@ -27,48 +25,22 @@ namespace {
 
 QString T(const char* s) { return QString::fromUtf8(s); }
 
-// Acts on the next modal window from inside its event loop: polls for it
-// with single-shot timers, types `filtro` into its search box and presses
-// Enter; closes a window still open much later (counted as a failure).
-class Conductor {
+// Types `filtro` into the pick list's search box once it is open and presses
+// Enter (see ConductorModal).
+class Conductor : public ConductorModal {
 public:
-    explicit Conductor(QString filtro) : filtro_(std::move(filtro)) { Programar(); }
-    ~Conductor() { *vivo_ = false; }
-    bool Actuo() const { return actuo_; }
-    bool Forzado() const { return forzado_; }
-
-private:
-    void Programar() {
-        QTimer::singleShot(10, [this, vivo = vivo_] {
-            if (*vivo) Paso();
-        });
-    }
-    void Paso() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && !actuo_) {
-            actuo_ = true;
-            auto* ventana = dynamic_cast<VentanaConsulta*>(modal);
-            EXPECT_NE(ventana, nullptr) << "unexpected modal " << modal->metaObject()->className();
-            auto* buscar = ventana ? ventana->findChild<QLineEdit*>(QStringLiteral("buscar")) : nullptr;
-            if (buscar) {
-                QTest::keyClicks(buscar, filtro_);
-                QTest::keyClick(buscar, Qt::Key_Return);
-            } else {
-                modal->close();
-            }
-        } else if (modal && ++esperas_ > 300) {
-            forzado_ = true;
-            modal->close();
-        }
-        if (++pasos_ < 3000) Programar();
-    }
-
-    QString filtro_;
-    std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
-    bool actuo_ = false;
-    bool forzado_ = false;
-    int esperas_ = 0;
-    int pasos_ = 0;
+    explicit Conductor(QString filtro)
+        : ConductorModal([filtro = std::move(filtro)](QWidget* modal) {
+              auto* ventana = dynamic_cast<VentanaConsulta*>(modal);
+              EXPECT_NE(ventana, nullptr) << "unexpected modal " << modal->metaObject()->className();
+              auto* buscar = ventana ? ventana->findChild<QLineEdit*>(QStringLiteral("buscar")) : nullptr;
+              if (buscar) {
+                  QTest::keyClicks(buscar, filtro);
+                  QTest::keyClick(buscar, Qt::Key_Return);
+              } else {
+                  modal->close();
+              }
+          }) {}
 };
 
 class Consultas : public ::testing::TestWithParam<Backend> {};
