@@ -262,11 +262,14 @@ void Liquidar(DatosDemo& d, Azar& azar) {
         ++numero;
         bool alguno = false;
         for (ComprobanteDemo& c : d.comprobantes) {
-            if (c.fecha.month() != mes || c.retgan != 0 || c.tipo >= kTiposPago) continue;
+            if (c.fecha.month() != mes || c.tipo >= kTiposPago) continue;
             const bool propio = c.unidad == unidad;
             const bool entregado = !propio && c.destino == unidad && c.cvta == kZdst;
-            if (propio || entregado) {
+            if (propio && c.retgan == 0) {
                 c.retgan = numero;
+                alguno = true;
+            } else if (entregado && c.retganDest == 0) {
+                c.retganDest = numero;
                 alguno = true;
             }
         }

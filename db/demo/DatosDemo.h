@@ -53,7 +53,8 @@ struct ComprobanteDemo {
     int cvta = 0;        // index into kCondicionesVenta
     QString remitente, destinatario;
     int64_t neto = 0, iva = 0;  // cents
-    int retgan = 0;      // settlement number, 0 = none
+    int retgan = 0;      // the issuing unit's settlement number, 0 = none
+    int retganDest = 0;  // the delivering unit's settlement of a ZDST voucher of another unit, 0 = none
     int primeraLinea = 0, cantidadLineas = 0;  // range in DatosDemo::lineas
 
     int64_t Total() const { return neto + iva; }

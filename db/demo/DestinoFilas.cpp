@@ -56,7 +56,7 @@ bool EscribirDatos(const DatosDemo& d, DestinoFilas& destino, QString* error) {
                {QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("FECHA"), QStringLiteral("UNEGOCIO"),
                 QStringLiteral("UNEGOCIO_DESTINO"), QStringLiteral("CVTA"), QStringLiteral("REMITENTE"),
                 QStringLiteral("DESTINATARIO"), QStringLiteral("NETO"), QStringLiteral("IVA"), QStringLiteral("TOTAL"),
-                QStringLiteral("RETGAN_NRO")},
+                QStringLiteral("RETGAN_NRO"), QStringLiteral("RETGAN_NRO_DEST")},
                [&](const Agregar& agregar) {
                    for (const auto& c : d.comprobantes) {
                        if (!agregar({Celda::Texto(QString::fromLatin1(kTiposComprobante[c.tipo])), texto(c.id),
@@ -64,7 +64,8 @@ bool EscribirDatos(const DatosDemo& d, DestinoFilas& destino, QString* error) {
                                      c.destino < 0 ? Celda::Nulo() : texto(d.unidades[c.destino].codigo),
                                      Celda::Texto(QString::fromLatin1(kCondicionesVenta[c.cvta])), texto(c.remitente),
                                      texto(c.destinatario), Celda::Decimal(c.neto, 2), Celda::Decimal(c.iva, 2),
-                                     Celda::Decimal(c.Total(), 2), Celda::Entero(c.retgan)}))
+                                     Celda::Decimal(c.Total(), 2), Celda::Entero(c.retgan),
+                                     Celda::Entero(c.retganDest)}))
                            return false;
                    }
                    return true;

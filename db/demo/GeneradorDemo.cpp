@@ -113,14 +113,22 @@ const QString kYaTieneDatos =
 
 }  // namespace
 
-QString ScriptEsquema(bool postgres, Esquema esquema) {
-    const QString nombre = QStringLiteral(":/db/%1/%2.sql")
-                               .arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"),
-                                    esquema == Esquema::Principal ? QStringLiteral("principal")
-                                                                  : QStringLiteral("estadisticas"));
-    QFile f(nombre);
+namespace {
+
+QString Recurso(bool postgres, const QString& nombre) {
+    QFile f(QStringLiteral(":/db/%1/%2.sql").arg(postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"), nombre));
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+QString ScriptEsquema(bool postgres, Esquema esquema) {
+    if (esquema == Esquema::Estadisticas) return Recurso(postgres, QStringLiteral("estadisticas"));
+    const QString tablas = Recurso(postgres, QStringLiteral("principal"));
+    const QString procedimientos = Recurso(postgres, QStringLiteral("procedimientos"));
+    if (tablas.isEmpty() || procedimientos.isEmpty()) return {};
+    return tablas + QLatin1Char('\n') + procedimientos;
 }
 
 bool CrearBaseSqlite(const QString& archivo, Esquema esquema, QString* error) {
@@ -224,6 +232,57 @@ bool GenerarEstadisticasPostgres(const QString& conninfo, QString* error) {
         [&](QString* e) {
             DestinoPostgres destino(c.get());
             return EscribirEstadisticas(destino, e);
+        },
+        error);
+}
+
+bool ActualizarBaseSqlite(const QString& archivo, bool* actualizada, QString* error) {
+    if (actualizada) *actualizada = false;
+    BaseSqlite db = AbrirSqlite(archivo, SQLITE_OPEN_READWRITE, error);
+    if (!db) return false;
+    return EnTransaccionSqlite(
+        db.get(),
+        [&](QString* e) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db.get(),
+                                   "SELECT COUNT(*) FROM pragma_table_info('V_MV_CPTE') WHERE upper(name) = 'RETGAN_NRO_DEST'",
+                                   -1, &st, nullptr) != SQLITE_OK) {
+                Fijar(e, QString::fromUtf8(sqlite3_errmsg(db.get())));
+                return false;
+            }
+            const bool tiene = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+            sqlite3_finalize(st);
+            if (!tiene) {
+                if (!EjecutarScriptSqlite(db.get(), Recurso(false, QStringLiteral("actualizacion")), e)) return false;
+                if (actualizada) *actualizada = true;
+            }
+            return EjecutarScriptSqlite(db.get(), Recurso(false, QStringLiteral("procedimientos")), e);
+        },
+        error);
+}
+
+bool ActualizarBasePostgres(const QString& conninfo, bool* actualizada, QString* error) {
+    if (actualizada) *actualizada = false;
+    ConexionPg c(ConectarPostgres(conninfo, error), &PQfinish);
+    if (!c) return false;
+    return EnTransaccionPostgres(
+        c.get(),
+        [&](QString* e) {
+            PGresult* r = PQexec(c.get(),
+                                 "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                 "AND table_name = 'v_mv_cpte' AND column_name = 'retgan_nro_dest'");
+            if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                Fijar(e, QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
+                PQclear(r);
+                return false;
+            }
+            const bool tiene = PQntuples(r) > 0;
+            PQclear(r);
+            if (!tiene) {
+                if (!EjecutarScriptPostgres(c.get(), Recurso(true, QStringLiteral("actualizacion")), e)) return false;
+                if (actualizada) *actualizada = true;
+            }
+            return EjecutarScriptPostgres(c.get(), Recurso(true, QStringLiteral("procedimientos")), e);
         },
         error);
 }

@@ -34,4 +34,12 @@ bool GenerarDatosPostgres(const QString& conninfo, int escala, QString* error);
 bool GenerarEstadisticasSqlite(const QString& archivo, QString* error);
 bool GenerarEstadisticasPostgres(const QString& conninfo, QString* error);
 
+// Brings a main database made by an earlier version up to the current schema
+// in one transaction: adds what is missing (the delivering unit's settlement
+// column, moving the settlements that delivering units recorded into it) and
+// replaces the stored procedures. Safe to run on a current database (then it
+// only replaces the procedures). *actualizada: the schema was upgraded.
+bool ActualizarBaseSqlite(const QString& archivo, bool* actualizada, QString* error);
+bool ActualizarBasePostgres(const QString& conninfo, bool* actualizada, QString* error);
+
 }  // namespace corvan::demo

@@ -232,6 +232,7 @@ QString AyudaDemo() {
     return QStringLiteral(
         "Uso: corvan-demo --motor sqlite|postgres --escala N [--carpeta DIR] [--base NOMBRE]\n"
         "                 [--estadisticas NOMBRE] [--reemplazar]\n"
+        "       corvan-demo --motor sqlite|postgres --actualizar [--carpeta DIR] [--base NOMBRE]\n"
         "Crea la base principal con datos de demostración (1.000 comprobantes por unidad de\n"
         "escala) y la base de estadísticas.\n"
         "  sqlite:   DIR/NOMBRE.db (CORVAN.db) y DIR/TQ_ESTADISTICAS.db; DIR por omisión la\n"
@@ -240,7 +241,9 @@ QString AyudaDemo() {
         "            crea las bases NOMBRE y TQ_ESTADISTICAS y el usuario TQ_ESTADISTICAS\n"
         "            (clave: CORVAN_ESTADISTICAS_PASSWORD, por omisión QB_INDICADORESX).\n"
         "  --estadisticas  otro nombre para la base de estadísticas (y su usuario).\n"
-        "  --reemplazar    borra y vuelve a crear las bases que ya existen.\n");
+        "  --reemplazar    borra y vuelve a crear las bases que ya existen.\n"
+        "  --actualizar    lleva una base principal hecha por una versión anterior al esquema\n"
+        "                  actual (columnas, tablas y procedimientos que falten); sus datos quedan.\n");
 }
 
 bool LeerOpciones(const QStringList& argumentos, OpcionesDemo* o, QString* error) {
@@ -249,6 +252,10 @@ bool LeerOpciones(const QStringList& argumentos, OpcionesDemo* o, QString* error
         const QString& a = argumentos[i];
         if (a == QLatin1String("--reemplazar")) {
             o->reemplazar = true;
+            continue;
+        }
+        if (a == QLatin1String("--actualizar")) {
+            o->actualizar = true;
             continue;
         }
         const bool conValor = a == QLatin1String("--motor") || a == QLatin1String("--escala") ||
@@ -288,8 +295,12 @@ bool LeerOpciones(const QStringList& argumentos, OpcionesDemo* o, QString* error
             o->estadisticas = valor;
         }
     }
-    if (!hayMotor || o->escala == 0) {
-        Fijar(error, QStringLiteral("Se necesitan --motor y --escala."));
+    if (o->actualizar && (o->reemplazar || o->escala != 0)) {
+        Fijar(error, QStringLiteral("--actualizar no lleva --escala ni --reemplazar."));
+        return false;
+    }
+    if (!hayMotor || (o->escala == 0 && !o->actualizar)) {
+        Fijar(error, QStringLiteral("Se necesitan --motor y --escala (o --motor y --actualizar)."));
         return false;
     }
     // On SQLite the names become file names.
@@ -306,7 +317,28 @@ bool LeerOpciones(const QStringList& argumentos, OpcionesDemo* o, QString* error
     return true;
 }
 
+static bool Actualizar(const OpcionesDemo& o, QTextStream& salida, QString* error) {
+    bool actualizada = false;
+    QString nombre;
+    if (o.postgres) {
+        nombre = o.base;
+        if (!ActualizarBasePostgres(ConninfoBase(o.conexionAdmin, o.base), &actualizada, error)) return false;
+    } else {
+        nombre = QDir(o.carpeta).absoluteFilePath(o.base + QStringLiteral(".db"));
+        if (!QFileInfo::exists(nombre)) {
+            Fijar(error, QStringLiteral("%1 no existe.").arg(nombre));
+            return false;
+        }
+        if (!ActualizarBaseSqlite(nombre, &actualizada, error)) return false;
+    }
+    salida << "Base principal: " << nombre
+           << (actualizada ? QStringLiteral(" actualizada al esquema actual.\n")
+                           : QStringLiteral(" ya tenía el esquema actual (procedimientos renovados).\n"));
+    return true;
+}
+
 bool EjecutarDemo(const OpcionesDemo& o, QTextStream& salida, QString* error) {
+    if (o.actualizar) return Actualizar(o, salida, error);
     return o.postgres ? EjecutarPostgres(o, salida, error) : EjecutarSqlite(o, salida, error);
 }
 

@@ -3,6 +3,7 @@
 // without a process:
 //   corvan-demo --motor sqlite|postgres --escala N [--carpeta DIR] [--base NAME]
 //               [--estadisticas NAME] [--reemplazar]
+//   corvan-demo --motor sqlite|postgres --actualizar [--carpeta DIR] [--base NAME]
 // SQLite: creates DIR/NAME.db and DIR/TQ_ESTADISTICAS.db. PostgreSQL: connects
 // as an administrator through libpq's environment (PGHOST, PGPORT, PGUSER,
 // PGPASSWORD), creates the databases NAME and TQ_ESTADISTICAS when missing and
@@ -25,6 +26,8 @@ struct OpcionesDemo {
     // Name of the statistics database and, on PostgreSQL, of its login.
     QString estadisticas = QStringLiteral("TQ_ESTADISTICAS");
     bool reemplazar = false;
+    // Upgrade the existing main database instead of creating one.
+    bool actualizar = false;
     // PostgreSQL administrator connection: libpq keywords without dbname;
     // empty means libpq's environment alone.
     QString conexionAdmin;

@@ -42,7 +42,11 @@ CREATE TABLE v_ta_tareas (
 
 -- Vouchers. tc: 'RM', 'FC', 'TK', 'TKFC', 'GF', 'FP' and the payment vouchers
 -- 'OPG', 'PG'. cvta: 'ZCON' cash, 'ZDST' paid at destination, 'ZCTA' current
--- account. retgan_nro: the settlement that covers the voucher, 0 for none.
+-- account. retgan_nro: the issuing unit's settlement that covers the voucher,
+-- 0 for none. retgan_nro_dest: for a voucher paid at destination ('ZDST') and
+-- delivered by another unit, the delivering unit's settlement that covers it
+-- (that unit collected the money and earns the destination commission), 0 for
+-- none. The two settlements are independent of each other.
 CREATE TABLE v_mv_cpte (
     tc                varchar(4)  NOT NULL,
     idcomprobante     varchar(20) NOT NULL,
@@ -56,11 +60,13 @@ CREATE TABLE v_mv_cpte (
     iva               numeric(18,4),
     total             numeric(18,4),
     retgan_nro        integer NOT NULL DEFAULT 0,
+    retgan_nro_dest   integer NOT NULL DEFAULT 0,
     PRIMARY KEY (tc, idcomprobante)
 );
 CREATE INDEX ix_v_mv_cpte_unegocio_fecha ON v_mv_cpte (unegocio, fecha);
 CREATE INDEX ix_v_mv_cpte_destino_fecha ON v_mv_cpte (unegocio_destino, fecha);
 CREATE INDEX ix_v_mv_cpte_retgan_nro ON v_mv_cpte (retgan_nro);
+CREATE INDEX ix_v_mv_cpte_retgan_nro_dest ON v_mv_cpte (retgan_nro_dest);
 
 -- Task lines of a voucher. valorhora_s_iva is the line's net amount, the base
 -- of the percentage commissions; comorig and comdest are the commissions of
@@ -180,99 +186,3 @@ BEGIN
     RETURN make_date(anio, partes[2]::integer, partes[1]::integer);
 END
 $$;
-
--- tq_tareas_encomiendas(desde, hasta, unidad, liquidacion): the vouchers of a
--- settlement, one row per voucher, ordered by FECHA, TC, IDCOMPROBANTE.
---   desde, hasta: dates in the operator's short form ('dd/mm/yy' or
---      'dd/mm/yyyy'); the period includes both days.
---   unidad: the business unit, four characters.
---   liquidacion: '0' for a settlement being prepared: the unit's own vouchers
---      of the period that no settlement covers yet, plus the vouchers of other
---      units, paid at destination ('ZDST'), that this unit delivered and no
---      settlement covers yet. Any other number: the vouchers that carry it,
---      whatever their dates and unit.
---   Payment vouchers ('OPG', 'PG') never belong to a settlement.
--- COMISION: the sum of the task lines' comorig for the unit's own vouchers and
--- of their comdest for the vouchers it delivered. T_FLETE, T_SEGURO, T_OTROS:
--- the task lines' net amounts by the task kind's concepto, 0 when none.
--- The data layer calls it as SELECT * FROM tq_tareas_encomiendas($1,$2,$3,$4).
-CREATE FUNCTION tq_tareas_encomiendas(desde text, hasta text, unidad text, liquidacion text)
-RETURNS TABLE (
-    "FECHA"            date,
-    "UNEGOCIO"         varchar,
-    "TC"               varchar,
-    "IDCOMPROBANTE"    varchar,
-    "CVTA"             varchar,
-    "UNEGOCIO_DESTINO" varchar,
-    "REMITENTE"        varchar,
-    "DESTINATARIO"     varchar,
-    "NETO"             numeric,
-    "IVA"              numeric,
-    "TOTAL"            numeric,
-    "COMISION"         numeric,
-    "T_FLETE"          numeric,
-    "T_SEGURO"         numeric,
-    "T_OTROS"          numeric)
-LANGUAGE plpgsql STABLE
-SET datestyle = 'ISO, DMY'
-AS $$
--- A voucher belongs to one settlement only: retgan_nro holds one number, so a
--- ZDST voucher settled by the unit that delivered it is no longer offered to
--- the unit that issued it, and the other way round.
-#variable_conflict use_column
-DECLARE
-    nro integer := COALESCE(NULLIF(btrim(liquidacion), ''), '0')::integer;
-    unid text := btrim(unidad);
-    fdesde date;
-    fhasta date;
-BEGIN
-    IF nro = 0 THEN
-        fdesde := tq_fecha_corta(desde);
-        fhasta := tq_fecha_corta(hasta);
-    END IF;
-    RETURN QUERY
-    WITH elegidos (tc, idcomprobante, propio) AS (
-        SELECT c.tc, c.idcomprobante, true
-          FROM v_mv_cpte c
-         WHERE nro = 0
-           AND c.unegocio = unid
-           AND c.fecha BETWEEN fdesde AND fhasta
-           AND (c.retgan_nro = 0 OR c.retgan_nro IS NULL)
-           AND upper(c.tc) NOT IN ('OPG', 'PG')
-        UNION ALL
-        SELECT c.tc, c.idcomprobante, false
-          FROM v_mv_cpte c
-         WHERE nro = 0
-           AND c.unegocio_destino = unid
-           AND c.unegocio <> unid
-           AND upper(c.cvta) = 'ZDST'
-           AND c.fecha BETWEEN fdesde AND fhasta
-           AND (c.retgan_nro = 0 OR c.retgan_nro IS NULL)
-           AND upper(c.tc) NOT IN ('OPG', 'PG')
-        UNION ALL
-        SELECT c.tc, c.idcomprobante, c.unegocio = unid
-          FROM v_mv_cpte c
-         WHERE nro <> 0
-           AND c.retgan_nro = nro
-           AND upper(c.tc) NOT IN ('OPG', 'PG')
-    )
-    SELECT c.fecha, c.unegocio, c.tc, c.idcomprobante, c.cvta, c.unegocio_destino,
-           c.remitente, c.destinatario, c.neto, c.iva, c.total,
-           COALESCE(SUM(CASE WHEN e.propio THEN l.comorig ELSE l.comdest END), 0)::numeric(18,4),
-           COALESCE(SUM(l.valorhora_s_iva) FILTER (WHERE upper(t.concepto) = 'FLETE'), 0)::numeric(18,4),
-           COALESCE(SUM(l.valorhora_s_iva) FILTER (WHERE upper(t.concepto) = 'SEGURO'), 0)::numeric(18,4),
-           COALESCE(SUM(l.valorhora_s_iva) FILTER (WHERE upper(t.concepto) = 'OTROS'), 0)::numeric(18,4)
-      FROM elegidos e
-      JOIN v_mv_cpte c ON c.tc = e.tc AND c.idcomprobante = e.idcomprobante
-      LEFT JOIN v_mv_cptetareas l ON l.tc = c.tc AND l.idcomprobante = c.idcomprobante
-      LEFT JOIN v_ta_tareas t ON t.idtarea = l.idtarea
-     GROUP BY c.tc, c.idcomprobante, e.propio
-     ORDER BY c.fecha, c.tc, c.idcomprobante;
-END
-$$;
-
-COMMENT ON FUNCTION tq_tareas_encomiendas(text, text, text, text) IS
-    'Vouchers of a settlement (liquidacion ''0'': the unit''s unsettled vouchers of the period and '
-    'the other units'' ZDST vouchers it delivered). A voucher belongs to one settlement only: '
-    'retgan_nro holds one number, so a ZDST voucher settled by the delivering unit is no longer '
-    'offered to its issuing unit.';

@@ -33,7 +33,11 @@ CREATE TABLE V_TA_TAREAS (
 
 -- Vouchers. TC: 'RM', 'FC', 'TK', 'TKFC', 'GF', 'FP' and the payment vouchers
 -- 'OPG', 'PG'. CVTA: 'ZCON' cash, 'ZDST' paid at destination, 'ZCTA' current
--- account. RETGAN_NRO: the settlement that covers the voucher, 0 for none.
+-- account. RETGAN_NRO: the issuing unit's settlement that covers the voucher,
+-- 0 for none. RETGAN_NRO_DEST: for a voucher paid at destination ('ZDST') and
+-- delivered by another unit, the delivering unit's settlement that covers it
+-- (that unit collected the money and earns the destination commission), 0 for
+-- none. The two settlements are independent of each other.
 CREATE TABLE V_MV_CPTE (
     TC                VARCHAR(4)  COLLATE NOCASE NOT NULL,
     IDCOMPROBANTE     VARCHAR(20) COLLATE NOCASE NOT NULL,
@@ -47,11 +51,13 @@ CREATE TABLE V_MV_CPTE (
     IVA               DECIMAL(18,4),
     TOTAL             DECIMAL(18,4),
     RETGAN_NRO        INTEGER NOT NULL DEFAULT 0,
+    RETGAN_NRO_DEST   INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (TC, IDCOMPROBANTE)
 );
 CREATE INDEX IX_V_MV_CPTE_UNEGOCIO_FECHA ON V_MV_CPTE (UNEGOCIO, FECHA);
 CREATE INDEX IX_V_MV_CPTE_DESTINO_FECHA ON V_MV_CPTE (UNEGOCIO_DESTINO, FECHA);
 CREATE INDEX IX_V_MV_CPTE_RETGAN_NRO ON V_MV_CPTE (RETGAN_NRO);
+CREATE INDEX IX_V_MV_CPTE_RETGAN_NRO_DEST ON V_MV_CPTE (RETGAN_NRO_DEST);
 
 -- Task lines of a voucher. VALORHORA_S_IVA is the line's net amount, the base
 -- of the percentage commissions; COMORIG and COMDEST are the commissions of
@@ -161,72 +167,3 @@ CREATE TABLE TQ_PROCEDIMIENTOS (
     NOMBRE  VARCHAR(128) COLLATE NOCASE NOT NULL PRIMARY KEY,
     CUERPO  TEXT NOT NULL
 );
-
--- TQ_TAREAS_ENCOMIENDAS(desde, hasta, unidad, liquidacion): the vouchers of a
--- settlement, one row per voucher, ordered by FECHA, TC, IDCOMPROBANTE.
---   ?1 desde, ?2 hasta: ISO dates ('yyyy-mm-dd'; the data layer converts the
---      operator's short form); the period includes both days.
---   ?3 unidad: the business unit, four characters.
---   ?4 liquidacion: '0' for a settlement being prepared: the unit's own
---      vouchers of the period that no settlement covers yet, plus the vouchers
---      of other units, paid at destination ('ZDST'), that this unit delivered
---      and no settlement covers yet. Any other number: the vouchers that carry
---      it, whatever their dates and unit.
---   Payment vouchers ('OPG', 'PG') never belong to a settlement.
--- A voucher belongs to one settlement only: RETGAN_NRO holds one number, so a
--- ZDST voucher settled by the unit that delivered it is no longer offered to
--- the unit that issued it, and the other way round.
--- COMISION: the sum of the task lines' COMORIG for the unit's own vouchers and
--- of their COMDEST for the vouchers it delivered. T_FLETE, T_SEGURO, T_OTROS:
--- the task lines' net amounts by the task kind's CONCEPTO, 0 when none.
-INSERT INTO TQ_PROCEDIMIENTOS (NOMBRE, CUERPO) VALUES ('TQ_TAREAS_ENCOMIENDAS', '
-/* TQ_TAREAS_ENCOMIENDAS: vouchers of a settlement. A voucher belongs to one
-   settlement only (RETGAN_NRO holds one number): a ZDST voucher settled by the
-   unit that delivered it is no longer offered to the unit that issued it. */
-WITH ELEGIDOS (TC, IDCOMPROBANTE, PROPIO) AS (
-    SELECT c.TC, c.IDCOMPROBANTE, 1
-      FROM V_MV_CPTE c
-     WHERE CAST(?4 AS INTEGER) = 0
-       AND c.UNEGOCIO = ?3
-       AND c.FECHA >= date(?1) AND c.FECHA < date(?2, ''+1 day'')
-       AND (c.RETGAN_NRO = 0 OR c.RETGAN_NRO IS NULL)
-       AND c.TC NOT IN (''OPG'', ''PG'')
-    UNION ALL
-    SELECT c.TC, c.IDCOMPROBANTE, 0
-      FROM V_MV_CPTE c
-     WHERE CAST(?4 AS INTEGER) = 0
-       AND c.UNEGOCIO_DESTINO = ?3
-       AND c.UNEGOCIO <> ?3
-       AND c.CVTA = ''ZDST''
-       AND c.FECHA >= date(?1) AND c.FECHA < date(?2, ''+1 day'')
-       AND (c.RETGAN_NRO = 0 OR c.RETGAN_NRO IS NULL)
-       AND c.TC NOT IN (''OPG'', ''PG'')
-    UNION ALL
-    SELECT c.TC, c.IDCOMPROBANTE, CASE WHEN c.UNEGOCIO = ?3 THEN 1 ELSE 0 END
-      FROM V_MV_CPTE c
-     WHERE CAST(?4 AS INTEGER) <> 0
-       AND c.RETGAN_NRO = CAST(?4 AS INTEGER)
-       AND c.TC NOT IN (''OPG'', ''PG'')
-)
-SELECT c.FECHA AS FECHA,
-       c.UNEGOCIO AS UNEGOCIO,
-       c.TC AS TC,
-       c.IDCOMPROBANTE AS IDCOMPROBANTE,
-       c.CVTA AS CVTA,
-       c.UNEGOCIO_DESTINO AS UNEGOCIO_DESTINO,
-       c.REMITENTE AS REMITENTE,
-       c.DESTINATARIO AS DESTINATARIO,
-       c.NETO AS NETO,
-       c.IVA AS IVA,
-       c.TOTAL AS TOTAL,
-       ROUND(COALESCE(SUM(CASE WHEN e.PROPIO = 1 THEN l.COMORIG ELSE l.COMDEST END), 0), 4) AS COMISION,
-       ROUND(COALESCE(SUM(CASE WHEN t.CONCEPTO = ''FLETE'' THEN l.VALORHORA_S_IVA END), 0), 4) AS T_FLETE,
-       ROUND(COALESCE(SUM(CASE WHEN t.CONCEPTO = ''SEGURO'' THEN l.VALORHORA_S_IVA END), 0), 4) AS T_SEGURO,
-       ROUND(COALESCE(SUM(CASE WHEN t.CONCEPTO = ''OTROS'' THEN l.VALORHORA_S_IVA END), 0), 4) AS T_OTROS
-  FROM ELEGIDOS e
-  JOIN V_MV_CPTE c ON c.TC = e.TC AND c.IDCOMPROBANTE = e.IDCOMPROBANTE
-  LEFT JOIN V_MV_CPTETAREAS l ON l.TC = c.TC AND l.IDCOMPROBANTE = c.IDCOMPROBANTE
-  LEFT JOIN V_TA_TAREAS t ON t.IDTAREA = l.IDTAREA
- GROUP BY c.TC, c.IDCOMPROBANTE, e.PROPIO
- ORDER BY c.FECHA, c.TC, c.IDCOMPROBANTE
-');

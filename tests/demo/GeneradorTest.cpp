@@ -234,24 +234,34 @@ const std::vector<Regla> kReglas = {
      "SELECT count(*) FROM v_mv_cpte WHERE cvta = 'ZDST' AND unegocio_destino = unegocio", Regla::MasDeCero},
     {"hay_comprobantes_sin_liquidar", "SELECT count(*) FROM v_mv_cpte WHERE retgan_nro = 0 AND tc NOT IN ('OPG', 'PG')",
      Regla::MasDeCero},
-    {"los_pagos_nunca_se_liquidan", "SELECT count(*) FROM v_mv_cpte WHERE tc IN ('OPG', 'PG') AND retgan_nro <> 0",
+    {"los_pagos_nunca_se_liquidan",
+     "SELECT count(*) FROM v_mv_cpte WHERE tc IN ('OPG', 'PG') AND (retgan_nro <> 0 OR retgan_nro_dest <> 0)",
      Regla::Cero},
     {"cada_numero_tiene_su_liquidacion",
-     "SELECT count(*) FROM v_mv_cpte c WHERE retgan_nro <> 0 "
-     "AND NOT EXISTS (SELECT 1 FROM v_mv_corvan v WHERE v.liquidacion = c.retgan_nro)",
+     "SELECT count(*) FROM v_mv_cpte c WHERE (retgan_nro <> 0 "
+     "AND NOT EXISTS (SELECT 1 FROM v_mv_corvan v WHERE v.liquidacion = c.retgan_nro)) OR (retgan_nro_dest <> 0 "
+     "AND NOT EXISTS (SELECT 1 FROM v_mv_corvan v WHERE v.liquidacion = c.retgan_nro_dest))",
      Regla::Cero},
     {"cada_liquidacion_tiene_comprobantes",
-     "SELECT count(*) FROM v_mv_corvan v WHERE NOT EXISTS (SELECT 1 FROM v_mv_cpte c WHERE c.retgan_nro = v.liquidacion)",
+     "SELECT count(*) FROM v_mv_corvan v WHERE NOT EXISTS (SELECT 1 FROM v_mv_cpte c "
+     "WHERE c.retgan_nro = v.liquidacion OR c.retgan_nro_dest = v.liquidacion)",
      Regla::Cero},
     {"numeros_correlativos_desde_uno", "SELECT count(*) - max(liquidacion) FROM v_mv_corvan", Regla::Cero},
     {"liquidacion_de_una_unidad_y_un_mes",
-     "SELECT count(*) FROM (SELECT v.liquidacion FROM v_mv_corvan v JOIN v_mv_cpte c ON c.retgan_nro = v.liquidacion "
+     "SELECT count(*) FROM (SELECT v.liquidacion FROM v_mv_corvan v JOIN v_mv_cpte c "
+     "ON c.retgan_nro = v.liquidacion OR c.retgan_nro_dest = v.liquidacion "
      "GROUP BY v.liquidacion HAVING count(DISTINCT date_trunc('month', c.fecha)) <> 1) x",
      Regla::Cero},
-    {"liquidacion_con_propios_o_zdst_entregados",
+    {"liquidacion_del_emisor_con_sus_propios",
      "SELECT count(*) FROM v_mv_cpte c JOIN v_mv_corvan v ON v.liquidacion = c.retgan_nro "
-     "WHERE NOT (c.unegocio = v.unegocio OR (c.cvta = 'ZDST' AND c.unegocio_destino = v.unegocio))",
+     "WHERE c.unegocio <> v.unegocio",
      Regla::Cero},
+    {"liquidacion_del_que_entrega_con_zdst_de_otros",
+     "SELECT count(*) FROM v_mv_cpte c JOIN v_mv_corvan v ON v.liquidacion = c.retgan_nro_dest "
+     "WHERE NOT (c.cvta = 'ZDST' AND c.unegocio_destino = v.unegocio AND c.unegocio <> v.unegocio)",
+     Regla::Cero},
+    {"zdst_liquidado_por_el_emisor_y_por_el_que_entrega",
+     "SELECT count(*) FROM v_mv_cpte WHERE retgan_nro <> 0 AND retgan_nro_dest <> 0", Regla::MasDeCero},
     {"liquidaciones_de_varias_unidades", "SELECT count(DISTINCT unegocio) FROM v_mv_corvan", Regla::MasDeCero},
     {"comision_origen_de_los_meses_liquidados",
      MESES_LIQUIDADOS "SELECT count(*) FROM lineas l WHERE EXISTS (SELECT 1 FROM liquidados q "
@@ -421,8 +431,8 @@ TEST_P(LiquidacionesDemo, CadaNumeroListaSusComprobantesYElMesQuedaCerrado) {
         SCOPED_TRACE("liquidacion " + numero.toStdString() + " unidad " + unidad.toStdString());
 
         Tabla propios, lista;
-        ASSERT_TRUE(base->Consultar(QStringLiteral("SELECT TC, IDCOMPROBANTE FROM V_MV_CPTE WHERE RETGAN_NRO = %1 "
-                                                   "AND TC NOT IN ('OPG', 'PG')")
+        ASSERT_TRUE(base->Consultar(QStringLiteral("SELECT TC, IDCOMPROBANTE FROM V_MV_CPTE WHERE (RETGAN_NRO = %1 "
+                                                   "OR RETGAN_NRO_DEST = %1) AND TC NOT IN ('OPG', 'PG')")
                                         .arg(numero),
                                     &propios, &error))
             << error.toStdString();

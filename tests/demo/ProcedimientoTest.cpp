@@ -19,26 +19,26 @@ INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION) VALUES
 INSERT INTO V_TA_TAREAS (IDTAREA, DESCRIPCION, CONCEPTO) VALUES
   ('F', 'FLETE', 'FLETE'), ('S', 'SEGURO', 'SEGURO'), ('O', 'OTROS', 'OTROS');
 INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, UNEGOCIO, UNEGOCIO_DESTINO, CVTA, REMITENTE, DESTINATARIO,
-                       NETO, IVA, TOTAL, RETGAN_NRO) VALUES
-  ('RM',   '0001-PRIMERDIA',      '2026-03-01', '0001', '0002', 'ZCON', 'PEÑA, INÉS', 'D''ANGELO, JUAN', 120, 25.2, 145.2, 0),
-  ('FC',   '0001-ULTIMODIA',      '2026-03-31', '0001', '0002', 'ZDST', 'R', 'D', 50, 10.5, 60.5, 0),
-  ('TK',   '0001-ANTES',          '2026-02-28', '0001', '0002', 'ZCON', 'R', 'D', 10, 2.1, 12.1, 0),
-  ('TK',   '0001-DESPUES',        '2026-04-01', '0001', '0002', 'ZCON', 'R', 'D', 10, 2.1, 12.1, 0),
-  ('OPG',  '0001-PAGO',           '2026-03-10', '0001', NULL,   'ZCON', 'R', 'D', 1000, 0, 1000, 0),
-  ('PG',   '0001-PAGO2',          '2026-03-11', '0001', NULL,   'ZCTA', 'R', 'D', 500, 0, 500, 0),
-  ('RM',   '0001-LIQ7',           '2026-03-12', '0001', '0003', 'ZCON', 'R', 'D', 200, 42, 242, 7),
-  ('OPG',  '0001-PAGOLIQ7',       '2026-03-12', '0001', NULL,   'ZCON', 'R', 'D', 300, 0, 300, 7),
-  ('RM',   '0002-ZDST',           '2026-03-15', '0002', '0001', 'ZDST', 'R', 'D', 340, 71.4, 411.4, 0),
-  ('FC',   '0001-MISMODIA',       '2026-03-15', '0001', '0003', 'ZCTA', 'R', 'D', 80, 16.8, 96.8, 0),
-  ('FC',   '0002-ZCON',           '2026-03-16', '0002', '0001', 'ZCON', 'R', 'D', 100, 21, 121, 0),
-  ('GF',   '0002-ZDSTLIQ7',       '2026-03-17', '0002', '0001', 'ZDST', 'R', 'D', 60, 12.6, 72.6, 7),
-  ('RM',   '0002-OTRODESTINO',    '2026-03-18', '0002', '0003', 'ZDST', 'R', 'D', 70, 14.7, 84.7, 0),
-  ('RM',   '0003-LIQ9',           '2026-03-19', '0003', '0001', 'ZDST', 'R', 'D', 90, 18.9, 108.9, 9),
-  ('FP',   '0001-SINLINEAS',      '2026-03-20', '0001', '0002', 'ZCON', 'R', 'D', 0, 0, 0, 0),
-  ('TKFC', '0001-PROPIOZDST',     '2026-03-21', '0001', '0001', 'ZDST', 'R', 'D', 100, 21, 121, 0),
-  ('RM',   '0003-MINUSCULA',      '2026-03-22', '0003', '0001', 'zdst', 'R', 'D', 30, 6.3, 36.3, 0),
-  ('RM',   '0001-2025',           '2025-03-05', '0001', '0002', 'ZCON', 'R', 'D', 10, 2.1, 12.1, 0),
-  ('RM',   '0001-1969',           '1969-03-10', '0001', '0002', 'ZCON', 'R', 'D', 10, 2.1, 12.1, 0);
+                       NETO, IVA, TOTAL, RETGAN_NRO, RETGAN_NRO_DEST) VALUES
+  ('RM',   '0001-PRIMERDIA',      '2026-03-01', '0001', '0002', 'ZCON', 'PEÑA, INÉS', 'D''ANGELO, JUAN', 120, 25.2, 145.2, 0, 0),
+  ('FC',   '0001-ULTIMODIA',      '2026-03-31', '0001', '0002', 'ZDST', 'R', 'D', 50, 10.5, 60.5, 0, 0),
+  ('TK',   '0001-ANTES',          '2026-02-28', '0001', '0002', 'ZCON', 'R', 'D', 10, 2.1, 12.1, 0, 0),
+  ('TK',   '0001-DESPUES',        '2026-04-01', '0001', '0002', 'ZCON', 'R', 'D', 10, 2.1, 12.1, 0, 0),
+  ('OPG',  '0001-PAGO',           '2026-03-10', '0001', NULL,   'ZCON', 'R', 'D', 1000, 0, 1000, 0, 0),
+  ('PG',   '0001-PAGO2',          '2026-03-11', '0001', NULL,   'ZCTA', 'R', 'D', 500, 0, 500, 0, 0),
+  ('RM',   '0001-LIQ7',           '2026-03-12', '0001', '0003', 'ZCON', 'R', 'D', 200, 42, 242, 7, 0),
+  ('OPG',  '0001-PAGOLIQ7',       '2026-03-12', '0001', NULL,   'ZCON', 'R', 'D', 300, 0, 300, 7, 0),
+  ('RM',   '0002-ZDST',           '2026-03-15', '0002', '0001', 'ZDST', 'R', 'D', 340, 71.4, 411.4, 0, 0),
+  ('FC',   '0001-MISMODIA',       '2026-03-15', '0001', '0003', 'ZCTA', 'R', 'D', 80, 16.8, 96.8, 0, 0),
+  ('FC',   '0002-ZCON',           '2026-03-16', '0002', '0001', 'ZCON', 'R', 'D', 100, 21, 121, 0, 0),
+  ('GF',   '0002-ZDSTLIQ7',       '2026-03-17', '0002', '0001', 'ZDST', 'R', 'D', 60, 12.6, 72.6, 0, 7),
+  ('RM',   '0002-OTRODESTINO',    '2026-03-18', '0002', '0003', 'ZDST', 'R', 'D', 70, 14.7, 84.7, 0, 0),
+  ('RM',   '0003-LIQ9',           '2026-03-19', '0003', '0001', 'ZDST', 'R', 'D', 90, 18.9, 108.9, 0, 9),
+  ('FP',   '0001-SINLINEAS',      '2026-03-20', '0001', '0002', 'ZCON', 'R', 'D', 0, 0, 0, 0, 0),
+  ('TKFC', '0001-PROPIOZDST',     '2026-03-21', '0001', '0001', 'ZDST', 'R', 'D', 100, 21, 121, 0, 0),
+  ('RM',   '0003-MINUSCULA',      '2026-03-22', '0003', '0001', 'zdst', 'R', 'D', 30, 6.3, 36.3, 0, 0),
+  ('RM',   '0001-2025',           '2025-03-05', '0001', '0002', 'ZCON', 'R', 'D', 10, 2.1, 12.1, 0, 0),
+  ('RM',   '0001-1969',           '1969-03-10', '0001', '0002', 'ZCON', 'R', 'D', 10, 2.1, 12.1, 0, 0);
 INSERT INTO V_MV_CPTETAREAS (TC, IDCOMPROBANTE, IDTAREA, CANTIDAD, COSTO, VALORHORA_S_IVA, COMORIG, COMDEST) VALUES
   ('RM',   '0001-PRIMERDIA',   'F', 2, 50, 100, 10, 5),
   ('RM',   '0001-PRIMERDIA',   'S', 1, 20, 20, 2, 0.5),
@@ -108,23 +108,26 @@ const std::vector<Caso> kCasos = {
      {{"RM", "0001-2025", P(1), P(10), 0, 0}}},
     {"anio_corto_69_es_1969", QDate(1969, 3, 1), QDate(1969, 3, 31), true, "0001", "0",
      {{"RM", "0001-1969", P(1), P(10), 0, 0}}},
-    // The unit that issued a ZDST voucher no longer sees it once the
-    // delivering unit settled it (0002-ZDSTLIQ7); it sees its own vouchers
-    // with COMORIG and the ZDST one it delivers with COMDEST.
+    // The unit that issued a ZDST voucher still settles its own part once
+    // the delivering unit settled it (0002-ZDSTLIQ7 carries 7 as the
+    // delivering unit's settlement only); it sees its own vouchers with
+    // COMORIG and the ZDST one it delivers with COMDEST.
     {"otra_unidad_en_preparacion", k1Mar, k31Mar, false, "0002", "0",
      {{"RM", "0002-ZDST", P(34), P(300), 0, P(40)},
       {"FC", "0002-ZCON", P(10), P(100), 0, 0},
+      {"GF", "0002-ZDSTLIQ7", P(6), P(60), 0, 0},
       {"RM", "0002-OTRODESTINO", P(7), P(70), 0, 0},
       {"FC", "0001-ULTIMODIA", P(0.25), 0, 0, P(50)}}},
     {"unidad_sin_comprobantes", k1Mar, k31Mar, false, "0004", "0", {}},
     // A recorded settlement: its vouchers whatever the dates, without payment
-    // vouchers; COMORIG where the voucher is the unit's, COMDEST elsewhere.
+    // vouchers; COMORIG where it carries the number as the issuing unit's
+    // settlement, COMDEST where as the delivering unit's.
     {"liquidacion_7_sin_importar_fechas", QDate(2000, 1, 1), QDate(2000, 1, 2), false, "0001", "7",
      {{"RM", "0001-LIQ7", P(20), P(200), 0, 0}, {"GF", "0002-ZDSTLIQ7", P(3), P(60), 0, 0}}},
     {"liquidacion_9_vista_por_quien_entrego", k1Mar, k31Mar, false, "0001", "9",
      {{"RM", "0003-LIQ9", P(4.5), P(90), 0, 0}}},
-    {"liquidacion_9_vista_por_su_emisora", k1Mar, k31Mar, false, "0003", "9",
-     {{"RM", "0003-LIQ9", P(9), P(90), 0, 0}}},
+    {"liquidacion_9_vista_desde_otra_unidad", k1Mar, k31Mar, false, "0003", "9",
+     {{"RM", "0003-LIQ9", P(4.5), P(90), 0, 0}}},
     {"liquidacion_inexistente", k1Mar, k31Mar, false, "0001", "55", {}},
 };
 

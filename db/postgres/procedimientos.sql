@@ -1,0 +1,103 @@
+-- The stored procedures of the main database. Running this script again
+-- replaces them, so the upgrade of an older database runs it too.
+
+-- tq_tareas_encomiendas(desde, hasta, unidad, liquidacion): the vouchers of a
+-- settlement, one row per voucher, ordered by FECHA, TC, IDCOMPROBANTE.
+--   desde, hasta: dates in the operator's short form ('dd/mm/yy' or
+--      'dd/mm/yyyy'); the period includes both days.
+--   unidad: the business unit, four characters.
+--   liquidacion: '0' for a settlement being prepared: the unit's own vouchers
+--      of the period that no settlement of the unit covers yet (retgan_nro
+--      0), plus the vouchers of other units, paid at destination ('ZDST'),
+--      that this unit delivered in the period and did not settle yet
+--      (retgan_nro_dest 0). Any other number: the vouchers that carry it in
+--      either column, whatever their dates and unit.
+--   Payment vouchers ('OPG', 'PG') never belong to a settlement.
+-- COMISION: the sum of the task lines' comorig for the unit's own vouchers and
+-- of their comdest for the vouchers it delivered. T_FLETE, T_SEGURO, T_OTROS:
+-- the task lines' net amounts by the task kind's concepto, 0 when none.
+-- The data layer calls it as SELECT * FROM tq_tareas_encomiendas($1,$2,$3,$4).
+CREATE OR REPLACE FUNCTION tq_tareas_encomiendas(desde text, hasta text, unidad text, liquidacion text)
+RETURNS TABLE (
+    "FECHA"            date,
+    "UNEGOCIO"         varchar,
+    "TC"               varchar,
+    "IDCOMPROBANTE"    varchar,
+    "CVTA"             varchar,
+    "UNEGOCIO_DESTINO" varchar,
+    "REMITENTE"        varchar,
+    "DESTINATARIO"     varchar,
+    "NETO"             numeric,
+    "IVA"              numeric,
+    "TOTAL"            numeric,
+    "COMISION"         numeric,
+    "T_FLETE"          numeric,
+    "T_SEGURO"         numeric,
+    "T_OTROS"          numeric)
+LANGUAGE plpgsql STABLE
+SET datestyle = 'ISO, DMY'
+AS $$
+-- A ZDST voucher delivered by another unit is settled twice: by its issuing
+-- unit (retgan_nro) and by the unit that delivered it (retgan_nro_dest).
+#variable_conflict use_column
+DECLARE
+    nro integer := COALESCE(NULLIF(btrim(liquidacion), ''), '0')::integer;
+    unid text := btrim(unidad);
+    fdesde date;
+    fhasta date;
+BEGIN
+    IF nro = 0 THEN
+        fdesde := tq_fecha_corta(desde);
+        fhasta := tq_fecha_corta(hasta);
+    END IF;
+    RETURN QUERY
+    WITH elegidos (tc, idcomprobante, propio) AS (
+        SELECT c.tc, c.idcomprobante, true
+          FROM v_mv_cpte c
+         WHERE nro = 0
+           AND c.unegocio = unid
+           AND c.fecha BETWEEN fdesde AND fhasta
+           AND (c.retgan_nro = 0 OR c.retgan_nro IS NULL)
+           AND upper(c.tc) NOT IN ('OPG', 'PG')
+        UNION ALL
+        SELECT c.tc, c.idcomprobante, false
+          FROM v_mv_cpte c
+         WHERE nro = 0
+           AND c.unegocio_destino = unid
+           AND c.unegocio <> unid
+           AND upper(c.cvta) = 'ZDST'
+           AND c.fecha BETWEEN fdesde AND fhasta
+           AND (c.retgan_nro_dest = 0 OR c.retgan_nro_dest IS NULL)
+           AND upper(c.tc) NOT IN ('OPG', 'PG')
+        UNION ALL
+        SELECT c.tc, c.idcomprobante, true
+          FROM v_mv_cpte c
+         WHERE nro <> 0
+           AND c.retgan_nro = nro
+           AND upper(c.tc) NOT IN ('OPG', 'PG')
+        UNION ALL
+        SELECT c.tc, c.idcomprobante, false
+          FROM v_mv_cpte c
+         WHERE nro <> 0
+           AND c.retgan_nro_dest = nro
+           AND upper(c.tc) NOT IN ('OPG', 'PG')
+    )
+    SELECT c.fecha, c.unegocio, c.tc, c.idcomprobante, c.cvta, c.unegocio_destino,
+           c.remitente, c.destinatario, c.neto, c.iva, c.total,
+           COALESCE(SUM(CASE WHEN e.propio THEN l.comorig ELSE l.comdest END), 0)::numeric(18,4),
+           COALESCE(SUM(l.valorhora_s_iva) FILTER (WHERE upper(t.concepto) = 'FLETE'), 0)::numeric(18,4),
+           COALESCE(SUM(l.valorhora_s_iva) FILTER (WHERE upper(t.concepto) = 'SEGURO'), 0)::numeric(18,4),
+           COALESCE(SUM(l.valorhora_s_iva) FILTER (WHERE upper(t.concepto) = 'OTROS'), 0)::numeric(18,4)
+      FROM elegidos e
+      JOIN v_mv_cpte c ON c.tc = e.tc AND c.idcomprobante = e.idcomprobante
+      LEFT JOIN v_mv_cptetareas l ON l.tc = c.tc AND l.idcomprobante = c.idcomprobante
+      LEFT JOIN v_ta_tareas t ON t.idtarea = l.idtarea
+     GROUP BY c.tc, c.idcomprobante, e.propio
+     ORDER BY c.fecha, c.tc, c.idcomprobante;
+END
+$$;
+
+COMMENT ON FUNCTION tq_tareas_encomiendas(text, text, text, text) IS
+    'Vouchers of a settlement (liquidacion ''0'': the unit''s unsettled vouchers of the period and '
+    'the other units'' ZDST vouchers it delivered and did not settle yet). A ZDST voucher delivered '
+    'by another unit is settled by its issuing unit (retgan_nro) and by the delivering unit (retgan_nro_dest).';

@@ -1,0 +1,98 @@
+// The upgrade of a main database made before the delivering unit's
+// settlement column: the column appears, a settlement the delivering unit
+// recorded moves into it (so the issuing unit can settle its part), the
+// procedure lists by both columns, and a second run changes nothing.
+
+#include "BasesPrueba.h"
+
+#include <gtest/gtest.h>
+
+namespace corvan::demo::prueba {
+namespace {
+
+QString Valor(Base& b, const QString& sql) {
+    Tabla t;
+    QString error;
+    EXPECT_TRUE(b.Consultar(sql, &t, &error)) << error.toStdString() << "\n" << sql.toStdString();
+    return t.filas.empty() ? QString() : t.filas[0].value(0);
+}
+
+class Actualizacion : public ::testing::TestWithParam<Motor> {};
+
+TEST_P(Actualizacion, LlevaUnaBaseAnteriorAlEsquemaActual) {
+    const bool pg = GetParam() == Motor::Postgres;
+    BaseTemporal base(GetParam(), QStringLiteral("actualizacion"));
+    QString error;
+    ASSERT_TRUE(base.Crear(&error)) << error.toStdString();
+    ASSERT_TRUE(base.CargarEsquema(Esquema::Principal, &error)) << error.toStdString();
+    std::unique_ptr<Base> b = base.Abrir(&error);
+    ASSERT_TRUE(b) << error.toStdString();
+
+    // The schema as earlier versions made it: no second column, and a
+    // procedure that knows nothing of it.
+    const QString viejo =
+        pg ? QStringLiteral("DROP INDEX ix_v_mv_cpte_retgan_nro_dest; ALTER TABLE v_mv_cpte DROP COLUMN retgan_nro_dest;")
+           : QStringLiteral("DROP INDEX IX_V_MV_CPTE_RETGAN_NRO_DEST; ALTER TABLE V_MV_CPTE DROP COLUMN RETGAN_NRO_DEST; "
+                            "UPDATE TQ_PROCEDIMIENTOS SET CUERPO = 'SELECT 1 AS VIEJO';");
+    ASSERT_TRUE(b->Ejecutar(viejo, &error)) << error.toStdString();
+    // Settlement 4 of unit 0001 took 0002's voucher B, paid at destination,
+    // that 0001 delivered; settlement 3 is 0002's own A.
+    ASSERT_TRUE(b->Ejecutar(QStringLiteral(
+                                "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, UNEGOCIO, UNEGOCIO_DESTINO, CVTA, NETO, "
+                                "IVA, TOTAL, RETGAN_NRO) VALUES "
+                                "('RM', 'A', '2026-03-02', '0002', '0001', 'ZCON', 1, 0, 1, 3), "
+                                "('RM', 'B', '2026-03-03', '0002', '0001', 'ZDST', 1, 0, 1, 4), "
+                                "('RM', 'C', '2026-03-04', '0001', '0002', 'ZDST', 1, 0, 1, 4); "
+                                "INSERT INTO V_MV_CORVAN (LIQUIDACION, FECHA, USUARIO, ANULADO, UNEGOCIO) VALUES "
+                                "(3, '2026-04-01', 'SA', 0, '0002'), (4, '2026-04-01', 'SA', 0, '0001');"),
+                            &error))
+        << error.toStdString();
+    b.reset();
+
+    bool actualizada = false;
+    ASSERT_TRUE(pg ? ActualizarBasePostgres(base.Destino(), &actualizada, &error)
+                   : ActualizarBaseSqlite(base.Destino(), &actualizada, &error))
+        << error.toStdString();
+    EXPECT_TRUE(actualizada);
+
+    b = base.Abrir(&error);
+    ASSERT_TRUE(b) << error.toStdString();
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT RETGAN_NRO || '/' || RETGAN_NRO_DEST FROM V_MV_CPTE WHERE IDCOMPROBANTE = 'A'")),
+              QStringLiteral("3/0"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT RETGAN_NRO || '/' || RETGAN_NRO_DEST FROM V_MV_CPTE WHERE IDCOMPROBANTE = 'B'")),
+              QStringLiteral("0/4"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT RETGAN_NRO || '/' || RETGAN_NRO_DEST FROM V_MV_CPTE WHERE IDCOMPROBANTE = 'C'")),
+              QStringLiteral("4/0"));
+
+    // Settlement 4 still lists B; 0002 can now settle its own part of it.
+    Tabla t;
+    ASSERT_TRUE(b->Procedimiento(QDate(2026, 3, 1), QDate(2026, 3, 31), false, QStringLiteral("0001"), QStringLiteral("4"),
+                                 &t, &error))
+        << error.toStdString();
+    ASSERT_EQ(t.filas.size(), 2u);
+    EXPECT_EQ(t.Valor(0, QStringLiteral("IDCOMPROBANTE")), QStringLiteral("B"));
+    EXPECT_EQ(t.Valor(1, QStringLiteral("IDCOMPROBANTE")), QStringLiteral("C"));
+    ASSERT_TRUE(b->Procedimiento(QDate(2026, 3, 1), QDate(2026, 3, 31), false, QStringLiteral("0002"), QStringLiteral("0"),
+                                 &t, &error))
+        << error.toStdString();
+    // (and C, 0001's voucher it delivered, that it never settled).
+    ASSERT_EQ(t.filas.size(), 2u);
+    EXPECT_EQ(t.Valor(0, QStringLiteral("IDCOMPROBANTE")), QStringLiteral("B"));
+    EXPECT_EQ(t.Valor(1, QStringLiteral("IDCOMPROBANTE")), QStringLiteral("C"));
+    b.reset();
+
+    // A current database: only the procedures are written again.
+    ASSERT_TRUE(pg ? ActualizarBasePostgres(base.Destino(), &actualizada, &error)
+                   : ActualizarBaseSqlite(base.Destino(), &actualizada, &error))
+        << error.toStdString();
+    EXPECT_FALSE(actualizada);
+    b = base.Abrir(&error);
+    ASSERT_TRUE(b) << error.toStdString();
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE RETGAN_NRO_DEST = 4")), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Actualizacion, ::testing::Values(Motor::SQLite, Motor::Postgres),
+                         [](const ::testing::TestParamInfo<Motor>& i) { return std::string(NombreMotor(i.param)); });
+
+}  // namespace
+}  // namespace corvan::demo::prueba
