@@ -266,7 +266,7 @@ QString FrmCorvan::Texto(const QString& dataField) const {
 std::optional<QString> FrmCorvan::NumeroLiquidacion() const {
     const QString texto = campos_[0]->text().trimmed();
     if (!NumeroLiquidacionValido(texto)) return std::nullopt;
-    return QString::number(texto.toLongLong());
+    return NumeroNormalizado(texto);
 }
 
 void FrmCorvan::ActualizarConsulta(int indice) {
@@ -288,8 +288,10 @@ void FrmCorvan::inicializa() {
     if (unidad.isEmpty()) unidad = g_.UNegocioUsuario.isEmpty() ? QStringLiteral("   1") : g_.UNegocioUsuario;
     if (TxtCampo* c = Campo(QStringLiteral("UNegocio"))) c->setText(unidad);
 
-    const Importe ultima = g_.Formularios().ValorNumerico(UltimaLiquidacion());
-    campos_[0]->setText(QString::number(ultima.ParteEntera() + 1));
+    // The next free number; left empty when it cannot be known (the read
+    // failed), so that nothing is proposed on a guess.
+    campos_[0]->setText(ProximaLiquidacion(g_));
+    numeroConfirmado_.clear();
     campos_[0]->setFocus();
     lblDatosLiquidacion_->clear();
     tqDbGrid1_->inicializa();
@@ -341,23 +343,44 @@ void FrmCorvan::CampoValida(int indice, TxtCampo* campo) {
     const Regional& regional = g_.RegionalUsuario();
 
     if (es("Liquidacion")) {
-        if (texto.isEmpty()) return AvisoValidacion(campo, QStringLiteral("Debe ingresar un número de Liquidación."));
-        // A settlement number is a whole number; anything else never reaches
-        // a statement.
-        const std::optional<QString> numero = NumeroLiquidacion();
-        if (!numero) return AvisoValidacion(campo, QStringLiteral("Debe ingresar un valor numérico."));
+        // A settlement number is a whole number the number columns can hold;
+        // anything else never reaches a statement.
+        const ProblemaNumero problema = RevisarNumero(texto);
+        if (problema != ProblemaNumero::Ninguno) return AvisoValidacion(campo, MensajeNumero(problema));
+        const QString numero = NumeroNormalizado(texto);
         DetalleOn(true);
         if (validacionGeneral_) return;
-        if (NumeroEnUso(g_, *numero)) {
+        const std::optional<bool> enUso = NumeroEnUso(g_, numero);
+        if (!enUso) {
+            // The read failed and the operator gave up: nothing changes.
+            huboError_ = true;
+            if (campo->isEnabled()) campo->setFocus();
+            return;
+        }
+        if (*enUso) {
             liquidacionExistente_ = true;
+            numeroConfirmado_ = numero;
             MostrarLiquidacion();
         } else {
             liquidacionExistente_ = false;
             inicializa();
             HabilitarEdicion(true);
+            numeroConfirmado_ = NumeroLiquidacion().value_or(QString());
         }
     } else if (es("UNegocio")) {
-        if (texto.isEmpty()) AvisoValidacion(campo, QStringLiteral("Debe ingresar un código de Unidad de Negocio."));
+        if (texto.isEmpty()) return AvisoValidacion(campo, QStringLiteral("Debe ingresar un código de Unidad de Negocio."));
+        // One form of the unit everywhere: four characters, as the procedure,
+        // the totals and the settlement row compare it.
+        const QString unidad = FormKit::RellenarCeros(texto, 4);
+        const std::optional<bool> existe = UnidadExiste(g_, unidad);
+        if (!existe) {
+            huboError_ = true;
+            if (campo->isEnabled()) campo->setFocus();
+            return;
+        }
+        if (!*existe)
+            return AvisoValidacion(campo, QStringLiteral("La Unidad de Negocio \"%1\" no existe.").arg(texto));
+        if (campo->text() != unidad) campo->setText(unidad);
     } else if (es("Fecha_Desde") || es("Fecha_Hasta")) {
         if (texto.isEmpty()) return;
         const std::optional<QDateTime> fecha = regional.LeerFecha(texto);

@@ -24,12 +24,14 @@
 
 #include "FieldBinder.h"
 #include "ModGlobal.h"
+#include "TotalesLiquidacion.h"
 
 #include <QLineEdit>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -140,6 +142,7 @@ public:
     QString FechaHasta() const { return fechaHasta_; }
     QString UnidadNegocio() const { return unidadNegocio_; }
     bool Descargada() const { return descargada_; }
+    QString NumeroConfirmado() const { return numeroConfirmado_; }
 
     // Row indexes of the block CargarCPTE appended to the last listing
     // (-1 before any): the totals row, the first summary row ("TOTAL A
@@ -175,6 +178,8 @@ private:
     std::optional<QString> NumeroLiquidacion() const;
     // FrmCorvanListado.cpp
     void AgregarFila(const QColor& color);
+    void AgregarBloqueTotales();
+    void SinListado(const QString& motivo);
     // FrmCorvanComandos.cpp
     void Grabar();
     void Borrar();
@@ -200,8 +205,17 @@ private:
     int campoActual_ = 0;
     bool huboError_ = false;
     QString fechaDesde_, fechaHasta_, unidadNegocio_;
+    // The number the screen's state was entered with (normalised): the free
+    // number a new settlement is prepared under, or the recorded one shown;
+    // empty in Proposal.
+    QString numeroConfirmado_;
     int tamanioPagina_ = TamanioPagina;
     int filaTotales_ = -1;
+    // The sums of the listed settlement and the held rows they were taken
+    // from (the grid's generation; -1 none).
+    TotalesLiquidacion totales_;
+    std::map<QString, Importe> sumasT_;
+    int generacionTotales_ = -1;
     bool descargada_ = false;
 };
 

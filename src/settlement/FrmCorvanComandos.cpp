@@ -34,6 +34,14 @@ void FrmCorvan::UtilTq1_click(const QString& palabra) {
 }
 
 void FrmCorvan::Grabar() {
+    // A number typed over the confirmed one is confirmed first, as Enter
+    // does (a recorded number is shown, a free one starts over with the
+    // proposal); nothing is recorded under a number that was not confirmed.
+    const std::optional<QString> tecleado = NumeroLiquidacion();
+    if (!tecleado || *tecleado != numeroConfirmado_) {
+        CampoValida(0, campos_[0]);
+        return;
+    }
     validacionGeneral_ = true;
     if (Datosvalidos()) {
         EntradaGrabacion e;
@@ -50,7 +58,10 @@ void FrmCorvan::Grabar() {
                 // Another workstation recorded this number meanwhile: the
                 // listing stays, with the fresh number proposed for a retry.
                 huboError_ = true;
-                if (!r.numeroPropuesto.isEmpty()) campos_[0]->setText(r.numeroPropuesto);
+                if (!r.numeroPropuesto.isEmpty()) {
+                    campos_[0]->setText(r.numeroPropuesto);
+                    numeroConfirmado_ = r.numeroPropuesto;
+                }
                 break;
             default:
                 break;
@@ -106,6 +117,10 @@ void FrmCorvan::CmdComision_Click() {
     fechaDesde_ = r.fechaDesde;
     fechaHasta_ = r.fechaHasta;
     unidadNegocio_ = r.unidadNegocio;
+    if (r.estado == ResultadoRecalculo::Estado::Completo)
+        MensajeEstado(QStringLiteral("Comisiones recalculadas de la unidad %1 del %2 al %3: %4 líneas.")
+                          .arg(r.unidadNegocio, r.fechaDesde, r.fechaHasta)
+                          .arg(r.lineasOrigen + r.lineasDestino));
 }
 
 void FrmCorvan::MostrarLiquidacion() {

@@ -11,7 +11,12 @@ namespace corvan {
 
 namespace {
 
-const QString kSentenciaLiquidaciones = QStringLiteral("SELECT RETGAN_NRO AS LIQUIDACION FROM V_MV_CPTE GROUP BY RETGAN_NRO");
+// Every number vouchers carry, as the issuing unit's settlement (0 included)
+// or as the delivering unit's.
+const QString kSentenciaLiquidaciones = QStringLiteral(
+    "SELECT RETGAN_NRO AS LIQUIDACION FROM V_MV_CPTE GROUP BY RETGAN_NRO "
+    "UNION SELECT RETGAN_NRO_DEST FROM V_MV_CPTE WHERE RETGAN_NRO_DEST <> 0 GROUP BY RETGAN_NRO_DEST "
+    "ORDER BY 1");
 const QString kTablaUnidades = QStringLiteral("V_TA_UNIDADNEGOCIO");
 
 }  // namespace

@@ -17,10 +17,11 @@ constexpr int kClaveDuplicada = 2627;
 
 QString Literal(const QString& texto) { return DataAccess::ValorSQL(Valor(texto), QStringLiteral("'")); }
 
+// A number is in use while a voucher other than a payment voucher carries it,
+// as the issuing unit's settlement or as the delivering unit's.
 QString SentenciaUso(const QString& numero) {
-    return QStringLiteral(
-               "SELECT TOP 1 RETGAN_NRO FROM V_MV_CPTE WHERE (TC <> 'OPG' AND TC <> 'PG') AND RETGAN_NRO = ") +
-           numero;
+    return QStringLiteral("SELECT TOP 1 RETGAN_NRO FROM V_MV_CPTE WHERE (TC <> 'OPG' AND TC <> 'PG') AND (RETGAN_NRO = ") +
+           numero + QStringLiteral(" OR RETGAN_NRO_DEST = ") + numero + QLatin1Char(')');
 }
 
 // The first error the connection holds, or the instance's last one.
@@ -62,12 +63,22 @@ bool PreguntarReintento(ModGlobal& g, const ErrorAdo& e, const QString& rutina) 
 
 // Tells the operator about a settlement number that is not one; false when it is.
 bool RechazarNumero(ModGlobal& g, const QString& numero) {
-    if (NumeroLiquidacionValido(numero)) return false;
-    g.operador().Mensaje(kAvisoValidacion,
-                         numero.trimmed().isEmpty() ? QStringLiteral("Debe ingresar un número de Liquidación.")
-                                                    : QStringLiteral("Debe ingresar un valor numérico."),
-                         IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+    const ProblemaNumero problema = RevisarNumero(numero);
+    if (problema == ProblemaNumero::Ninguno) return false;
+    g.operador().Mensaje(kAvisoValidacion, MensajeNumero(problema), IconoMensaje::Informacion,
+                         BotonesMensaje::Aceptar);
     return true;
+}
+
+// Opens a read-only statement. A failure goes to the error dialog until the
+// statement opens (true) or the operator gives up with Ignore or Abort
+// (false).
+bool AbrirConReintento(ModGlobal& g, const QString& sql, Recordset& rs, const QString& rutina) {
+    DataAccess& da = g.Datos();
+    for (;;) {
+        if (da.AbrirConsulta(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly)) return true;
+        if (!PreguntarReintento(g, da.UltimoError(), rutina)) return false;
+    }
 }
 
 struct Grabacion {
@@ -126,11 +137,16 @@ Grabacion IntentarGrabar(ModGlobal& g, const QString& numero, const QString& uni
 
     qint64 sellados = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString sello = QStringLiteral("UPDATE V_MV_CPTE SET RETGAN_NRO =") + numero +
+        // The unit's own vouchers carry its settlement in RETGAN_NRO; another
+        // unit's voucher it delivered, in RETGAN_NRO_DEST.
+        const bool propio =
+            FormKit::NoNulo(rs[QStringLiteral("UNEGOCIO")]).trimmed().compare(unidad, Qt::CaseInsensitive) == 0;
+        const QString columna = propio ? QStringLiteral("RETGAN_NRO") : QStringLiteral("RETGAN_NRO_DEST");
+        const QString sello = QStringLiteral("UPDATE V_MV_CPTE SET ") + columna + QStringLiteral(" =") + numero +
                               QStringLiteral(" WHERE TC = ") + Literal(FormKit::NoNulo(rs[QStringLiteral("TC")])) +
                               QStringLiteral(" AND IDCOMPROBANTE = ") +
-                              Literal(FormKit::NoNulo(rs[QStringLiteral("IdComprobante")])) +
-                              QStringLiteral(" AND (RETGAN_NRO = 0 OR RETGAN_NRO IS NULL)");
+                              Literal(FormKit::NoNulo(rs[QStringLiteral("IdComprobante")])) + QStringLiteral(" AND (") +
+                              columna + QStringLiteral(" = 0 OR ") + columna + QStringLiteral(" IS NULL)");
         qint64 filas = 0;
         if (!c->Ejecutar(sello, &filas)) return fallar(Fallo::Clase::Informado);
         if (filas > 0) sellados += filas;
@@ -150,39 +166,77 @@ Grabacion IntentarGrabar(ModGlobal& g, const QString& numero, const QString& uni
 
 }  // namespace
 
-bool NumeroLiquidacionValido(const QString& numero) {
+ProblemaNumero RevisarNumero(const QString& numero) {
     const QString t = numero.trimmed();
-    if (t.isEmpty() || t.size() > 9) return false;
+    if (t.isEmpty()) return ProblemaNumero::Vacio;
     for (const QChar ch : t)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
-    return true;
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return ProblemaNumero::NoNumerico;
+    int primero = 0;
+    while (primero < t.size() - 1 && t.at(primero) == QLatin1Char('0')) ++primero;
+    const QStringView cifras = QStringView(t).mid(primero);
+    if (cifras.size() > 10 || cifras.toLongLong() > kLiquidacionMaxima) return ProblemaNumero::FueraDeRango;
+    return ProblemaNumero::Ninguno;
 }
 
+QString MensajeNumero(ProblemaNumero problema) {
+    switch (problema) {
+        case ProblemaNumero::Vacio: return QStringLiteral("Debe ingresar un número de Liquidación.");
+        case ProblemaNumero::NoNumerico: return QStringLiteral("Debe ingresar un valor numérico.");
+        case ProblemaNumero::FueraDeRango:
+            return QStringLiteral("El número de liquidación no puede ser mayor que %1.").arg(kLiquidacionMaxima);
+        case ProblemaNumero::Ninguno: break;
+    }
+    return {};
+}
+
+bool NumeroLiquidacionValido(const QString& numero) { return RevisarNumero(numero) == ProblemaNumero::Ninguno; }
+
+QString NumeroNormalizado(const QString& numero) { return QString::number(numero.trimmed().toLongLong()); }
+
 QString UltimaLiquidacion(ModGlobal& g) {
-    DataAccess& da = g.Datos();
+    const QString sql = QStringLiteral(
+        "SELECT max(ultimo) as ultimo FROM ("
+        "SELECT max( RETGAN_NRO) as ultimo FROM V_MV_CPTE WHERE (TC <> 'OPG' AND TC <> 'PG') "
+        "UNION ALL SELECT max(RETGAN_NRO_DEST) FROM V_MV_CPTE WHERE (TC <> 'OPG' AND TC <> 'PG') "
+        "UNION ALL SELECT max(LIQUIDACION) FROM V_MV_CORVAN) u");
     Recordset rs;
-    if (!da.AbrirConsulta(
-            QStringLiteral("SELECT max( RETGAN_NRO) as ultimo FROM V_MV_CPTE WHERE (TC <> 'OPG' AND TC <> 'PG')"), rs,
-            nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly))
-        return QStringLiteral("0");
+    if (!AbrirConReintento(g, sql, rs, QStringLiteral("UltimaLiquidacion"))) return {};
     QString ultimo = QStringLiteral("0");
     if (!rs.Eof()) {
         const Importe valor = g.Formularios().ValorNumerico(FormKit::NoNulo(rs[QStringLiteral("Ultimo")]));
         ultimo = g.RegionalUsuario().NumeroSimple(valor);
     }
-    da.CerrarRecordset(rs);
+    g.Datos().CerrarRecordset(rs);
     return ultimo;
 }
 
-bool NumeroEnUso(ModGlobal& g, const QString& numero) {
-    if (!NumeroLiquidacionValido(numero)) return false;
-    DataAccess& da = g.Datos();
+QString ProximaLiquidacion(ModGlobal& g) {
+    const QString ultima = UltimaLiquidacion(g);
+    if (ultima.isEmpty()) return {};
+    const qint64 siguiente = g.Formularios().ValorNumerico(ultima).ParteEntera() + 1;
+    if (siguiente > kLiquidacionMaxima) return {};
+    return QString::number(siguiente);
+}
+
+std::optional<bool> NumeroEnUso(ModGlobal& g, const QString& numero) {
+    if (!NumeroLiquidacionValido(numero)) return std::nullopt;
     Recordset rs;
-    if (!da.AbrirConsulta(SentenciaUso(numero.trimmed()), rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly))
-        return false;
+    if (!AbrirConReintento(g, SentenciaUso(NumeroNormalizado(numero)), rs, QStringLiteral("NumeroEnUso")))
+        return std::nullopt;
     const bool enUso = !rs.Eof();
-    da.CerrarRecordset(rs);
+    g.Datos().CerrarRecordset(rs);
     return enUso;
+}
+
+std::optional<bool> UnidadExiste(ModGlobal& g, const QString& unidad4) {
+    Recordset rs;
+    if (!AbrirConReintento(g, QStringLiteral("SELECT TOP 1 CODIGO FROM V_TA_UNIDADNEGOCIO WHERE CODIGO = ") +
+                                  Literal(unidad4),
+                              rs, QStringLiteral("UnidadExiste")))
+        return std::nullopt;
+    const bool existe = !rs.Eof();
+    g.Datos().CerrarRecordset(rs);
+    return existe;
 }
 
 QString SentenciaProcedimiento(const QString& desde, const QString& hasta, const QString& unidad4,
@@ -205,7 +259,7 @@ std::optional<DatosLiquidacion> LeerLiquidacion(ModGlobal& g, const QString& num
     if (!NumeroLiquidacionValido(numero)) return std::nullopt;
     DataAccess& da = g.Datos();
     Recordset rs;
-    if (!da.AbrirConsulta(QStringLiteral("SELECT * FROM v_mv_corvan WHERE liquidacion = ") + numero.trimmed(), rs,
+    if (!da.AbrirConsulta(QStringLiteral("SELECT * FROM v_mv_corvan WHERE liquidacion = ") + NumeroNormalizado(numero), rs,
                           nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly))
         return std::nullopt;
     std::optional<DatosLiquidacion> r;
@@ -227,7 +281,7 @@ ResultadoGrabacion GrabarLiquidacion(ModGlobal& g, const EntradaGrabacion& e) {
         return r;
     }
     if (RechazarNumero(g, e.numero)) return r;
-    const QString numero = e.numero.trimmed();
+    const QString numero = NumeroNormalizado(e.numero);
 
     bool reintentoSerializacion = true;
     for (;;) {
@@ -250,8 +304,7 @@ ResultadoGrabacion GrabarLiquidacion(ModGlobal& g, const EntradaGrabacion& e) {
     }
 
     if (r.estado == ResultadoGrabacion::Estado::NumeroOcupado) {
-        r.numeroPropuesto =
-            (g.Formularios().ValorNumerico(UltimaLiquidacion(g)) + Importe::DesdeEntero(1)).Redondeado(0).Texto();
+        r.numeroPropuesto = ProximaLiquidacion(g);
         g.operador().Mensaje(kAvisoUsuario,
                              QStringLiteral("El número de liquidación %1 ya fue utilizado por otra estación. "
                                             "Se propone el número %2.")
@@ -263,12 +316,14 @@ ResultadoGrabacion GrabarLiquidacion(ModGlobal& g, const EntradaGrabacion& e) {
 
 bool AnularLiquidacion(ModGlobal& g, const QString& numeroCampo) {
     if (RechazarNumero(g, numeroCampo)) return false;
-    const QString numero = numeroCampo.trimmed();
+    const QString numero = NumeroNormalizado(numeroCampo);
     DataAccess& da = g.Datos();
     Conexion* c = da.Conexion();
     const QStringList sentencias{
         QStringLiteral("DELETE V_MV_CORVAN WHERE LIQUIDACION =") + numero,
         QStringLiteral("UPDATE V_MV_CPTE SET RETGAN_NRO = 0 WHERE RETGAN_NRO =") + numero +
+            QStringLiteral(" AND (TC = 'RM' OR TC = 'FC' OR TC ='TK' OR TC = 'TKFC' OR TC = 'GF' OR TC = 'FP') "),
+        QStringLiteral("UPDATE V_MV_CPTE SET RETGAN_NRO_DEST = 0 WHERE RETGAN_NRO_DEST =") + numero +
             QStringLiteral(" AND (TC = 'RM' OR TC = 'FC' OR TC ='TK' OR TC = 'TKFC' OR TC = 'GF' OR TC = 'FP') ")};
 
     bool reintentoSerializacion = true;

@@ -5,7 +5,7 @@
 // g.operador() and g.Formularios().MostrarError; nothing here opens a window.
 //
 // The settlement number reaches SQL only after NumeroLiquidacionValido said
-// yes; every other value the operator typed goes in as a quoted literal with
+// yes (and in its NumeroNormalizado form); every other value the operator typed goes in as a quoted literal with
 // its quotes doubled (DataAccess::ValorSQL).
 
 #include "ModGlobal.h"
@@ -15,18 +15,47 @@
 
 namespace corvan {
 
-// True when the trimmed text is a settlement number: 1 to 9 ASCII digits.
+// The highest settlement number: the largest value the number columns hold.
+inline constexpr qint64 kLiquidacionMaxima = 2147483647;
+
+// What is wrong with a settlement number typed by the operator.
+enum class ProblemaNumero { Ninguno, Vacio, NoNumerico, FueraDeRango };
+// Vacio for an empty (trimmed) text, NoNumerico for anything but ASCII digits,
+// FueraDeRango above kLiquidacionMaxima; Ninguno otherwise (0 included: every
+// voucher not yet settled carries it).
+ProblemaNumero RevisarNumero(const QString& numero);
+// The operator's message for a problem ("" for Ninguno).
+QString MensajeNumero(ProblemaNumero problema);
+
+// True when the trimmed text is a settlement number (RevisarNumero says
+// Ninguno).
 bool NumeroLiquidacionValido(const QString& numero);
 
-// The highest settlement number any voucher other than a payment voucher
-// ("OPG", "PG") carries, as a whole number; "0" when none (or when the read
-// fails).
+// The number as written into statements: its digits without leading zeros
+// ("0" for zero). Only for a text NumeroLiquidacionValido accepts.
+QString NumeroNormalizado(const QString& numero);
+
+// The highest settlement number in use or recorded: the largest number any
+// voucher other than a payment voucher ("OPG", "PG") carries in either
+// settlement column, or a V_MV_CORVAN row holds; "0" when none. A read that
+// fails goes to the error dialog (Retry reads again); when the operator gives
+// up the result is "" (the number is unknown, never taken as 0).
 QString UltimaLiquidacion(ModGlobal& g);
 
-// True when a voucher other than a payment voucher carries the number. False
-// for a text that is not a settlement number, and when the read fails (then
-// g.Datos().UltimoError() says why).
-bool NumeroEnUso(ModGlobal& g, const QString& numero);
+// The number to propose: UltimaLiquidacion + 1, as a whole number. "" when
+// the highest number could not be read, or when it is already
+// kLiquidacionMaxima (no number is left to propose).
+QString ProximaLiquidacion(ModGlobal& g);
+
+// Whether a voucher other than a payment voucher carries the number in either
+// settlement column. nullopt for a text that is not a settlement number, and
+// when the read failed and the operator gave up in the error dialog (Retry
+// reads again).
+std::optional<bool> NumeroEnUso(ModGlobal& g, const QString& numero);
+
+// Whether the business unit (four characters) is in V_TA_UNIDADNEGOCIO.
+// nullopt when the read failed and the operator gave up in the error dialog.
+std::optional<bool> UnidadExiste(ModGlobal& g, const QString& unidad4);
 
 // "exec TQ_TAREAS_ENCOMIENDAS '…','…','…','…'": the four values as quoted
 // literals with their quotes doubled.
@@ -59,7 +88,9 @@ struct ResultadoGrabacion {
 // checks that no voucher carries the number yet, inserts the V_MV_CORVAN row
 // (FECHA the workstation's date in the short form, USUARIO g.UsuarioLogeado,
 // ANULADO 0, UNEGOCIO the unit padded to four), stamps with the number every
-// voucher the procedure returns with settlement '0' (one UPDATE each), commits.
+// voucher the procedure returns with settlement '0' (one UPDATE each: the
+// unit's own vouchers in RETGAN_NRO, other units' vouchers it delivered in
+// RETGAN_NRO_DEST), commits.
 //  - SinUnidad: "Debe Informar el código de Unidad de Negocio" was shown.
 //  - SinComprobantes: no voucher to stamp; nothing written, nothing shown.
 //  - NumeroOcupado: another workstation holds the number (a voucher or the
@@ -72,8 +103,8 @@ struct ResultadoGrabacion {
 ResultadoGrabacion GrabarLiquidacion(ModGlobal& g, const EntradaGrabacion& e);
 
 // Annuls the settlement in one transaction: deletes its V_MV_CORVAN row and
-// sets RETGAN_NRO back to 0 on its vouchers of types RM, FC, TK, TKFC, GF and
-// FP. Returns false, after telling the operator, when anything failed (then
+// sets RETGAN_NRO and RETGAN_NRO_DEST back to 0 where they carry the number,
+// on its vouchers of types RM, FC, TK, TKFC, GF and FP. Returns false, after telling the operator, when anything failed (then
 // nothing changed).
 bool AnularLiquidacion(ModGlobal& g, const QString& numero);
 

@@ -1,6 +1,7 @@
 #include "RecalculoComisiones.h"
 
 #include "ComisionAgencia.h"
+#include "OperacionesLiquidacion.h"
 #include "TiposAdo.h"
 
 #include <QElapsedTimer>
@@ -15,13 +16,6 @@ const QString kNoSePuede =
 
 QString Literal(const QString& texto) { return DataAccess::ValorSQL(Valor(texto), QStringLiteral("'")); }
 
-// SQL Server reads an empty date text as 1 January 1900; PostgreSQL refuses
-// it. Writing that day keeps an empty date meaning what it always meant
-// ("from the beginning", or "up to nothing") on every engine.
-QString LiteralFecha(const QString& fecha) {
-    return Literal(fecha.isEmpty() ? QStringLiteral("01/01/1900") : fecha);
-}
-
 QString SentenciaLineas(const QString& desde, const QString& hasta, const QString& filtroUnidad) {
     return QStringLiteral(
                "SELECT a.idcomprobante, b.ID,b.costo, b.valorhora_s_iva, a.UNEGOCIO, a.UNEGOCIO_DESTINO, b.IDTAREA, "
@@ -31,7 +25,7 @@ QString SentenciaLineas(const QString& desde, const QString& hasta, const QStrin
            QStringLiteral(" FROM dbo.V_MV_Cpte a INNER JOIN ") +
            QStringLiteral(" dbo.V_MV_CpteTareas b ON a.TC = b.TC AND a.IDCOMPROBANTE = b.IDCOMPROBANTE INNER JOIN ") +
            QStringLiteral(" dbo.V_TA_Tareas ON b.IDTAREA = dbo.V_TA_Tareas.IdTarea ") + QStringLiteral(" WHERE FECHA >= ") +
-           LiteralFecha(desde) + QStringLiteral(" and FECHA <= ") + LiteralFecha(hasta) + filtroUnidad;
+           Literal(desde) + QStringLiteral(" and FECHA <= ") + Literal(hasta) + filtroUnidad;
 }
 
 struct Fase {
@@ -176,8 +170,10 @@ ResultadoRecalculo RecalcularComisiones(ModGlobal& g, const EntradaRecalculo& e,
         return r;
     }
     g.Formularios().CursorEspera(1);
-    r.fechaDesde = e.fechaDesde.trimmed();
-    r.fechaHasta = e.fechaHasta.trimmed();
+    // The period the listing covers: an empty date means the same here as
+    // there, from 01/01/2000 up to the server's date.
+    r.fechaDesde = FechaDesdeOPorDefecto(e.fechaDesde);
+    r.fechaHasta = FechaHastaOPorDefecto(g, e.fechaHasta);
     r.unidadNegocio = FormKit::RellenarCeros(e.unidad.trimmed(), 4);
     if (r.unidadNegocio.isEmpty()) {
         g.operador().Mensaje(QStringLiteral("Aviso al Usuario"),

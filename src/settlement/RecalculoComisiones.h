@@ -14,7 +14,8 @@ namespace corvan {
 struct EntradaRecalculo {
     bool liquidacionExistente = false;  // a recorded settlement is shown
     // The screen's trimmed field texts; unidad as typed (the operation pads it
-    // with RellenarCeros(…, 4)). Dates are used as typed: empty stays empty.
+    // with RellenarCeros(…, 4)). An empty date takes the listing's default:
+    // from 01/01/2000, up to the server's date.
     QString fechaDesde, fechaHasta, unidad;
 };
 
@@ -27,8 +28,8 @@ struct ResultadoRecalculo {
         Abortado    // a read failed and the operator left through the error dialog
     };
     Estado estado = Estado::Completo;
-    // The values the screen stores (all but Rechazado): the dates as typed,
-    // the unit padded to four.
+    // The values the screen stores (all but Rechazado): the period
+    // recalculated (defaults applied), the unit padded to four.
     QString fechaDesde, fechaHasta, unidadNegocio;
     qint64 lineasOrigen = 0, lineasDestino = 0;  // task lines written in each phase
 };

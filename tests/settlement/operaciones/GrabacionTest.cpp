@@ -41,7 +41,9 @@ protected:
     Claves Con(int numero) {
         Recordset rs;
         EXPECT_TRUE(da().AbrirConsulta(
-            QStringLiteral("SELECT TC, IDCOMPROBANTE FROM V_MV_CPTE WHERE RETGAN_NRO = %1").arg(numero), rs));
+            QStringLiteral("SELECT TC, IDCOMPROBANTE FROM V_MV_CPTE WHERE RETGAN_NRO = %1 OR RETGAN_NRO_DEST = %1")
+                .arg(numero),
+            rs));
         Claves r;
         for (; !rs.Eof(); rs.MoveNext()) r.insert(rs[0].ComoTexto() + QLatin1Char('/') + rs[1].ComoTexto());
         return r;
@@ -70,14 +72,15 @@ TEST_P(Grabacion, UltimaLiquidacionIgnoraLosPagosYSinNadaEsCero) {
     Comprobante("OPG", "C", "01/03/2024", "0001", "0002", "ZCON", "1", 12);
     Comprobante("PG", "D", "01/03/2024", "0001", "0002", "ZCON", "1", 15);
     EXPECT_EQ(UltimaLiquidacion(g()), QStringLiteral("7"));
-    EXPECT_TRUE(NumeroEnUso(g(), QStringLiteral("7")));
-    EXPECT_TRUE(NumeroEnUso(g(), QStringLiteral(" 7 ")));
-    EXPECT_FALSE(NumeroEnUso(g(), QStringLiteral("12")));
-    EXPECT_FALSE(NumeroEnUso(g(), QStringLiteral("15")));
-    EXPECT_FALSE(NumeroEnUso(g(), QStringLiteral("8")));
+    EXPECT_EQ(NumeroEnUso(g(), QStringLiteral("7")), true);
+    EXPECT_EQ(NumeroEnUso(g(), QStringLiteral(" 7 ")), true);
+    EXPECT_EQ(NumeroEnUso(g(), QStringLiteral("007")), true);
+    EXPECT_EQ(NumeroEnUso(g(), QStringLiteral("12")), false);
+    EXPECT_EQ(NumeroEnUso(g(), QStringLiteral("15")), false);
+    EXPECT_EQ(NumeroEnUso(g(), QStringLiteral("8")), false);
     for (const char* hostil : {"''''", "'", "' OR 1=1 --", "7 OR 1=1", "7; DELETE FROM V_MV_CPTE", "-7", "7,5"}) {
         SCOPED_TRACE(hostil);
-        EXPECT_FALSE(NumeroEnUso(g(), QString::fromUtf8(hostil)));
+        EXPECT_EQ(NumeroEnUso(g(), QString::fromUtf8(hostil)), std::nullopt);
     }
     EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE")), 4);
     EXPECT_TRUE(operador().Dialogos().isEmpty());
@@ -118,7 +121,9 @@ TEST_P(Grabacion, SellaExactamenteLosComprobantesDelProcedimientoEInsertaUnaFila
     EXPECT_TRUE(operador().Dialogos().isEmpty()) << Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Con(5), esperados);
     EXPECT_EQ(Con(3), Claves{"FC/N2"});
-    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = 0")), 4);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = 0 AND RETGAN_NRO_DEST = 0")), 4);
+    // The delivered voucher carries the delivering unit's settlement in its own column.
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE WHERE IDCOMPROBANTE = 'P3' AND RETGAN_NRO = 0 AND RETGAN_NRO_DEST = 5")), 1);
 
     EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 1);
     EXPECT_EQ(Leer(da(), QStringLiteral("SELECT ANULADO FROM V_MV_CORVAN WHERE LIQUIDACION = 5")).ComoEntero(), 0);
@@ -340,6 +345,95 @@ TEST_P(Grabacion, DosEstacionesConNumerosDistintosSobreLosMismosComprobantesNoSe
         ASSERT_TRUE(AnularLiquidacion(g(), ganador));
     }
 }
+
+// ---- A voucher paid at destination, settled by two units ---------------------------
+
+// P3 is 0002's voucher, paid at destination and delivered by 0001: 0002
+// settles it as its own (deducted, origin commission) and 0001 as the unit
+// that collected the money. Whichever records first, both settlements end
+// complete, and annulling one leaves the other as it was.
+TEST_P(Grabacion, UnZdstEntregadoLoLiquidanAmbasUnidadesEnCualquierOrden) {
+    for (const bool emisorPrimero : {true, false}) {
+        SCOPED_TRACE(emisorPrimero ? "emisor primero" : "el que entrega primero");
+        Ejecutar(da(), QStringLiteral("DELETE FROM V_MV_CPTE"));
+        Ejecutar(da(), QStringLiteral("DELETE FROM V_MV_CORVAN"));
+        Periodo();
+        const QString emisor = emisorPrimero ? QStringLiteral("10") : QStringLiteral("11");
+        const QString entrega = emisorPrimero ? QStringLiteral("11") : QStringLiteral("10");
+        const auto grabarEmisor = [&] { return Grabar(emisor, QStringLiteral("0002")); };
+        const auto grabarEntrega = [&] { return Grabar(entrega, QStringLiteral("0001")); };
+        EXPECT_EQ((emisorPrimero ? grabarEmisor() : grabarEntrega()).estado, Estado::Grabada);
+        EXPECT_EQ((emisorPrimero ? grabarEntrega() : grabarEmisor()).estado, Estado::Grabada);
+
+        EXPECT_EQ(Leer(da(), QStringLiteral("SELECT RETGAN_NRO FROM V_MV_CPTE WHERE IDCOMPROBANTE = 'P3'")).ComoEntero(),
+                  emisor.toInt());
+        EXPECT_EQ(
+            Leer(da(), QStringLiteral("SELECT RETGAN_NRO_DEST FROM V_MV_CPTE WHERE IDCOMPROBANTE = 'P3'")).ComoEntero(),
+            entrega.toInt());
+        // 0002's settlement: its own P3 and N1 (N1 is not paid at destination,
+        // so 0001 does not take it) and N5 is 0003's.
+        EXPECT_EQ(DelProcedimiento(QStringLiteral("0002"), emisor), (Claves{"TK/P3", "TK/N1"}));
+        EXPECT_EQ(DelProcedimiento(QStringLiteral("0001"), entrega), (Claves{"FC/P1", "RM/P2", "TK/P3"}));
+        EXPECT_TRUE(DelProcedimiento(QStringLiteral("0001"), QStringLiteral("0")).empty());
+        EXPECT_TRUE(DelProcedimiento(QStringLiteral("0002"), QStringLiteral("0")).empty());
+
+        ASSERT_TRUE(AnularLiquidacion(g(), emisor));
+        EXPECT_EQ(DelProcedimiento(QStringLiteral("0001"), entrega), (Claves{"FC/P1", "RM/P2", "TK/P3"}));
+        EXPECT_EQ(DelProcedimiento(QStringLiteral("0002"), QStringLiteral("0")), (Claves{"TK/P3", "TK/N1"}));
+        EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + entrega), 1);
+        EXPECT_TRUE(operador().Dialogos().isEmpty()) << Textos().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_P(Grabacion, LaPropuestaCuentaAmbasColumnasYLasFilasDeLiquidacion) {
+    Comprobante("FC", "A", "01/03/2024", "0001", "0002", "ZCON", "1", 4);
+    EXPECT_EQ(ProximaLiquidacion(g()), QStringLiteral("5"));
+    Ejecutar(da(), QStringLiteral("UPDATE V_MV_CPTE SET RETGAN_NRO_DEST = 9 WHERE IDCOMPROBANTE = 'A'"));
+    EXPECT_EQ(ProximaLiquidacion(g()), QStringLiteral("10"));
+    EXPECT_EQ(NumeroEnUso(g(), QStringLiteral("9")), true);
+    Ejecutar(da(), QStringLiteral("INSERT INTO V_MV_CORVAN (LIQUIDACION, FECHA, USUARIO, ANULADO, UNEGOCIO) "
+                                  "VALUES (12, '01/03/2024', 'otro', 0, '0002')"));
+    EXPECT_EQ(ProximaLiquidacion(g()), QStringLiteral("13"));
+    // The row alone does not put the number in use.
+    EXPECT_EQ(NumeroEnUso(g(), QStringLiteral("12")), false);
+    Ejecutar(da(), QStringLiteral("UPDATE V_MV_CPTE SET RETGAN_NRO = 2147483647 WHERE IDCOMPROBANTE = 'A'"));
+    EXPECT_EQ(UltimaLiquidacion(g()), QStringLiteral("2147483647"));
+    EXPECT_EQ(ProximaLiquidacion(g()), QString());
+}
+
+// A refused recording proposes a number that really is free, above a
+// settlement row without vouchers too (not the refused number again).
+TEST_P(Grabacion, ElRechazoProponeUnNumeroLibreYConEseSeGraba) {
+    Periodo();
+    Ejecutar(da(), QStringLiteral("INSERT INTO V_MV_CORVAN (LIQUIDACION, FECHA, USUARIO, ANULADO, UNEGOCIO) "
+                                  "VALUES (5, '01/03/2024', 'otro', 0, '0002')"));
+    const ResultadoGrabacion r = Grabar(QStringLiteral("5"));
+    ASSERT_EQ(r.estado, Estado::NumeroOcupado);
+    EXPECT_EQ(r.numeroPropuesto, QStringLiteral("6"));
+    EXPECT_EQ(Grabar(r.numeroPropuesto).estado, Estado::Grabada);
+    EXPECT_EQ(Con(6), (Claves{"FC/P1", "RM/P2", "TK/P3"}));
+}
+
+struct CasoNumero {
+    const char* texto;
+    ProblemaNumero problema;
+};
+
+class Numeros : public ::testing::TestWithParam<CasoNumero> {};
+
+TEST_P(Numeros, SeRevisanComoElOperadorLosEscribe) { EXPECT_EQ(RevisarNumero(QString::fromUtf8(GetParam().texto)), GetParam().problema); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Numeros,
+    ::testing::Values(CasoNumero{"", ProblemaNumero::Vacio}, CasoNumero{"   ", ProblemaNumero::Vacio},
+                      CasoNumero{"0", ProblemaNumero::Ninguno}, CasoNumero{" 12 ", ProblemaNumero::Ninguno},
+                      CasoNumero{"999999999", ProblemaNumero::Ninguno}, CasoNumero{"1000000000", ProblemaNumero::Ninguno},
+                      CasoNumero{"2147483647", ProblemaNumero::Ninguno},
+                      CasoNumero{"0002147483647", ProblemaNumero::Ninguno},
+                      CasoNumero{"2147483648", ProblemaNumero::FueraDeRango},
+                      CasoNumero{"99999999999999999999999", ProblemaNumero::FueraDeRango},
+                      CasoNumero{"12a", ProblemaNumero::NoNumerico}, CasoNumero{"-7", ProblemaNumero::NoNumerico},
+                      CasoNumero{"7,5", ProblemaNumero::NoNumerico}, CasoNumero{"١٢", ProblemaNumero::NoNumerico}));
 
 // ---- LeerLiquidacion / AnularLiquidacion --------------------------------------------
 

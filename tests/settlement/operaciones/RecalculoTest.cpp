@@ -206,19 +206,31 @@ TEST_P(Recalculo, UnidadesConComillasNoEncuentranNadaYNoFallan) {
     EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTETAREAS")), 1);
 }
 
-TEST_P(Recalculo, FechasVaciasSeLeenComoElDiaVacioDelServidor) {
+// Empty dates cover the same period as the listing: from 01/01/2000 up to
+// the server's date.
+TEST_P(Recalculo, FechasVaciasCubrenElPeriodoDelListado) {
     Tarea("T", "10", "0", "20", "0", "0");
     Comprobante("FC", "A", "02/03/2024", "0001", "0002");
+    Comprobante("FC", "V", "31/12/1999", "0001", "0002");
     Linea(1, "FC", "A", "T", "1", "100");
-    // Both empty: "up to the empty day" holds nothing.
+    Linea(2, "FC", "V", "T", "1", "100");
+    const QString hoy =
+        Leer(da(), QStringLiteral("select getDate()")).ComoFechaHora().date().toString(QStringLiteral("dd/MM/yy"));
     ResultadoRecalculo r = Recalcular(QStringLiteral("0001"), QString(), QString());
     EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::Completo);
-    EXPECT_EQ(r.lineasOrigen, 0);
-    EXPECT_EQ(r.fechaDesde, QString());
-    EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("99"));
-    // An empty start: everything up to the end date.
-    r = Recalcular(QStringLiteral("0001"), QString(), QStringLiteral("02/03/2024"));
+    EXPECT_EQ(r.lineasOrigen, 1);
+    EXPECT_EQ(r.fechaDesde, QStringLiteral("01/01/2000"));
+    EXPECT_EQ(r.fechaHasta, hoy);
+    EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("10"));
+    // Before 2000: not in the period.
+    EXPECT_EQ(ComOrig(2).Texto(), QStringLiteral("99"));
+    // An empty start with an end date: from 2000 up to that day.
+    Ejecutar(da(), QStringLiteral("UPDATE V_MV_CPTETAREAS SET COMORIG = 99"));
+    r = Recalcular(QStringLiteral("0001"), QString(), QStringLiteral("01/03/2024"));
     EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::Completo);
+    EXPECT_EQ(r.lineasOrigen, 0);
+    EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("99"));
+    r = Recalcular(QStringLiteral("0001"), QString(), QStringLiteral("02/03/2024"));
     EXPECT_EQ(r.lineasOrigen, 1);
     EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("10"));
     EXPECT_TRUE(operador().Dialogos().isEmpty());

@@ -62,6 +62,9 @@ public:
     // Titles of the message boxes shown so far, in order.
     QStringList Titulos() const;
 
+    // Runs SQL in the engine's own dialect, beside the program.
+    bool EjecutarNativo(const QString& sql, QString* error = nullptr) { return base_->EjecutarNativo(sql, error); }
+
     // Row count of a table condition ("V_MV_CPTE WHERE ...").
     qint64 Contar(const QString& desdeWhere);
 

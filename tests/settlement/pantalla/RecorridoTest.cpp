@@ -47,7 +47,7 @@ QString Propios() {
 }
 QString Entregados() {
     return QStringLiteral("c.UNEGOCIO <> '0002' AND c.UNEGOCIO_DESTINO = '0002' AND c.CVTA = 'ZDST' "
-                          "AND c.RETGAN_NRO = 0 AND c.TC NOT IN ('OPG', 'PG') "
+                          "AND c.RETGAN_NRO_DEST = 0 AND c.TC NOT IN ('OPG', 'PG') "
                           "AND c.FECHA >= '01/01/2026' AND c.FECHA <= '31/12/2026'");
 }
 
@@ -88,10 +88,10 @@ Esperado Calcular(DataAccess& da) {
     return e;
 }
 
-// The money format of the totals row (two configured decimals, decimal
-// comma, no grouping) and the plain number of the summary block.
-QString Moneda(Importe v) { return v.Formato(2, QLatin1Char(',')); }
-QString Simple(Importe v) { return v.Texto().replace(QLatin1Char('.'), QLatin1Char(',')); }
+// Amounts as money, in the totals row and the summary alike: two decimals
+// (rounded half to even), decimal comma, "." between thousands.
+QString Moneda(Importe v) { return v.Formato(2, QLatin1Char(','), QLatin1Char('.')); }
+QString Simple(Importe v) { return Moneda(v); }
 
 int Columna(const TablaFlex& t, const QString& encabezado) {
     for (int c = 0; c < t.Cols(); ++c)
@@ -119,8 +119,16 @@ void MismasCeldasQueLaGrilla(const QString& libro, const TablaCeldas& t, int fil
     for (int c = 0; c < t.Cols(); ++c)
         if (t.ColWidth(c) > 50 || t.ColWidth(c) == -1) columnas << c;
     ASSERT_GE(hoja.size(), filaEncabezado - 1 + t.Rows() - 1);
-    const auto comoNumero = [](QString texto, bool* ok) {
+    // The grid writes "1.234,56"; the sheet's text may carry the
+    // spreadsheet's own grouping ("1,234.56") or none.
+    const auto enGrillaComoNumero = [](QString texto, bool* ok) {
+        texto.remove(QLatin1Char('.'));
         texto.replace(QLatin1Char(','), QLatin1Char('.'));
+        return texto.toDouble(ok);
+    };
+    const auto enHojaComoNumero = [](QString texto, bool* ok) {
+        if (texto.contains(QLatin1Char('.'))) texto.remove(QLatin1Char(','));
+        else texto.replace(QLatin1Char(','), QLatin1Char('.'));
         return texto.toDouble(ok);
     };
     int distintas = 0;
@@ -135,7 +143,7 @@ void MismasCeldasQueLaGrilla(const QString& libro, const TablaCeldas& t, int fil
             const QString enHoja = linea.value(k).trimmed();
             if (enGrilla == enHoja) continue;
             bool ok1 = false, ok2 = false;
-            const double a = comoNumero(enGrilla, &ok1), b = comoNumero(enHoja, &ok2);
+            const double a = enGrillaComoNumero(enGrilla, &ok1), b = enHojaComoNumero(enHoja, &ok2);
             if (ok1 && ok2 && qAbs(a - b) < 0.00005) continue;
             if (++distintas <= 5)
                 ADD_FAILURE() << "row " << f << " column " << columnas.at(k) << ": grid '" << enGrilla.toStdString()
@@ -151,9 +159,13 @@ TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     ASSERT_EQ(e.g().CantidadDecimales.trimmed(), QStringLiteral("2"));
     ASSERT_GT(e.Contar(QStringLiteral("V_MV_CPTE c WHERE ") + Propios()), 0);
 
-    // Proposal: one more than the highest number on a non-payment voucher.
+    // Proposal: one more than the highest number on a non-payment voucher
+    // (either settlement column) or in the settlement table.
     const qint64 ultima =
-        Leer(e.da(), QStringLiteral("SELECT MAX(RETGAN_NRO) FROM V_MV_CPTE WHERE TC NOT IN ('OPG', 'PG')")).ComoEntero();
+        Leer(e.da(), QStringLiteral("SELECT MAX(n) FROM (SELECT MAX(RETGAN_NRO) AS n FROM V_MV_CPTE WHERE TC NOT IN "
+                                    "('OPG', 'PG') UNION ALL SELECT MAX(RETGAN_NRO_DEST) FROM V_MV_CPTE WHERE TC NOT IN "
+                                    "('OPG', 'PG') UNION ALL SELECT MAX(LIQUIDACION) FROM V_MV_CORVAN) x"))
+            .ComoEntero();
     const QString numero = QString::number(ultima + 1);
     EXPECT_EQ(e.Campo(campo::Numero)->text(), numero);
     EXPECT_FALSE(e.Campo(campo::Unidad)->isEnabled());
@@ -244,7 +256,8 @@ TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + numero), 1);
     QSet<QString> marcados;
     Recordset rs;
-    ASSERT_TRUE(e.da().AbrirConsulta(QStringLiteral("SELECT TC, IDCOMPROBANTE FROM V_MV_CPTE WHERE RETGAN_NRO = ") + numero, rs));
+    ASSERT_TRUE(e.da().AbrirConsulta(QStringLiteral("SELECT TC, IDCOMPROBANTE FROM V_MV_CPTE WHERE RETGAN_NRO = ") + numero +
+                                         QStringLiteral(" OR RETGAN_NRO_DEST = ") + numero, rs));
     for (; !rs.Eof(); rs.MoveNext()) marcados.insert(rs[0].ComoTexto().trimmed() + QLatin1Char('/') + rs[1].ComoTexto().trimmed());
     e.da().CerrarRecordset(rs);
     EXPECT_EQ(marcados, esperado.comprobantes);
@@ -313,7 +326,8 @@ TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     EXPECT_EQ(pregunta.icono, IconoMensaje::Advertencia);
     EXPECT_EQ(pregunta.botonPorDefecto, Respuesta::No);
     EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + numero), 1);
-    EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = ") + numero), esperado.comprobantes.size());
+    EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = ") + numero + QStringLiteral(" OR RETGAN_NRO_DEST = ") + numero),
+              esperado.comprobantes.size());
     EXPECT_TRUE(e.frm().LiquidacionExistente());
 
     // F10 answered Yes annuls it; the number is proposed again.
@@ -323,7 +337,7 @@ TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     EXPECT_EQ(e.operador().Dialogos().size(), 1);
     EXPECT_FALSE(e.frm().HuboError());
     EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + numero), 0);
-    EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = ") + numero), 0);
+    EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = ") + numero + QStringLiteral(" OR RETGAN_NRO_DEST = ") + numero), 0);
     EXPECT_FALSE(e.frm().LiquidacionExistente());
     EXPECT_EQ(e.Campo(campo::Numero)->text(), numero);
     EXPECT_EQ(e.Campo(campo::Numero)->selectedText(), numero);
