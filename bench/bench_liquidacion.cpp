@@ -17,6 +17,7 @@
 #include "DatosDemo.h"
 #include "GeneradorDemo.h"
 #include "ModGlobal.h"
+#include "CeldasRetenidas.h"
 #include "TqDbGrid.h"
 #include "TotalesLiquidacion.h"
 #include "OperacionesLiquidacion.h"
@@ -199,9 +200,9 @@ int main(int argc, char** argv) {
                 listado / pisoListado);
     std::printf("  recalculation + listing read vs listing floor: ratio %.1f\n", (recalculo + listado) / pisoListado);
 
-    // ---- Listing as the screen does it: the grid loads the procedure's rows
-    // (probe, count and page, as the grid's rules say) and the totals are
-    // formed from the shown cells.
+    // ---- Listing as the screen does it: the grid runs the procedure once and
+    // holds its rows, shows the first page, and the totals are formed from
+    // every held row's exact values.
     TqDbGrid grilla(g);
     grilla.resize(1200, 700);
     int filasGrilla = 0;
@@ -213,12 +214,15 @@ int main(int argc, char** argv) {
         grilla.FijarPageSize(4000);
         grilla.FijarSQL(llamada);
         grilla.LoadTqDBGrid();
-        const TotalesLiquidacion t = CalcularTotales(grilla.MsFlexGrid(), QString::fromLatin1(kUnidad), g.Formularios());
+        const TotalesLiquidacion t = CalcularTotales(CeldasRetenidas(grilla.Retenido(), g.RegionalUsuario()),
+                                                     QString::fromLatin1(kUnidad), g.Formularios());
         filasGrilla = grilla.MsFlexGrid().Rows() - 1;
         totalGrilla = t.total;
     });
     std::printf("listing through the grid (LoadTqDBGrid + totals, page of 4000):\n");
-    std::printf("  %9.1f ms (%d rows shown of %d, total %s)  ratio %.1f against the procedure floor\n", listadoGrilla,
-                filasGrilla, grilla.TotalRegistros(), qPrintable(totalGrilla.Texto()), listadoGrilla / pisoListado);
+    std::printf("  %9.1f ms (%d rows shown of %d, total %s)\n", listadoGrilla, filasGrilla, grilla.TotalRegistros(),
+                qPrintable(totalGrilla.Texto()));
+    std::printf("  ratio %.2f against the procedure through DataAccess, %.2f against the bare sqlite3 floor\n",
+                listadoGrilla / listado, listadoGrilla / pisoListado);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "Dll_Display.h"
 #include "ModExportarExcel.h"
 #include "ModGlobal.h"
+#include "LibroExcel.h"
 #include "TablaCeldas.h"
 
 #include <QFileInfo>
@@ -26,6 +27,27 @@ double NumeroDeTexto(QString texto, Importe leido) {
     const double d = texto.toDouble(&ok);
     return ok && std::isfinite(d) ? d : leido.ComoDouble();
 }
+
+// A code written with leading zeros ("0001") is a text, not the number 1.
+bool EsCodigo(const QString& texto) {
+    if (texto.size() < 2 || texto.at(0) != QLatin1Char('0')) return false;
+    for (const QChar ch : texto)
+        if (!ch.isDigit()) return false;
+    return true;
+}
+
+// The spreadsheet's palette entry of a cell colour the screens use (the
+// totals block's cyan, yellow and red); 0 for any other colour.
+int Relleno(const QColor& color) {
+    if (!color.isValid()) return 0;
+    const unsigned rgb = color.rgb() & 0xFFFFFFu;
+    if (rgb == 0xFFFFFFu) return 0;
+    for (int i = 1; i <= 56; ++i)
+        if (LibroExcel::ColorDePaleta(i) == rgb) return i;
+    return 0;
+}
+
+const QString kFormatoImporte = QStringLiteral("#,##0.00");
 
 }  // namespace
 
@@ -69,7 +91,6 @@ QString ModExportarExcel::ExportarGrilla(const TablaCeldas& grilla, bool vistaPr
     Dll_Display& cartel = Cartel();
     cartel.CartelInicio(kExportando, false);
     Avance avance(intervaloAvance_);
-    const FormKit& fk = g_.Formularios();
     const Regional& regional = g_.RegionalUsuario();
     const int filasDatos = grilla.Rows() - 1;
     bool autoAjustar = false;
@@ -84,15 +105,21 @@ QString ModExportarExcel::ExportarGrilla(const TablaCeldas& grilla, bool vistaPr
             }
             const int k = static_cast<int>(i) + 1;
             const QString texto = grilla.TextMatrix(g, columnas[i]).trimmed();
-            const Importe valor = fk.ValorNumerico(texto);
-            if (valor > Importe()) {
-                libro.Numero(fila, k, NumeroDeTexto(texto, valor), EstiloDato(k, QString(), 0));
+            const int relleno = Relleno(grilla.ColorFondo(g, columnas[i]));
+            const std::optional<Importe> valor = EsCodigo(texto) ? std::nullopt : regional.LeerNumero(texto);
+            if (valor) {
+                // An amount (it has decimals) keeps the screen's money form.
+                const bool importe = texto.contains(regional.SeparadorDecimal());
+                libro.Numero(fila, k, NumeroDeTexto(texto, *valor),
+                             EstiloDato(k, importe ? kFormatoImporte : QString(), relleno));
             } else if (const auto fecha = regional.LeerFecha(texto)) {
                 FormatoDeColumna(k, QStringLiteral("dd/mm/yyyy"));
-                libro.FechaHora(fila, k, FechaHoraNaive(fecha->date()), EstiloDato(k, QString(), 0), 10);
+                libro.FechaHora(fila, k, FechaHoraNaive(fecha->date()), EstiloDato(k, QString(), relleno), 10);
                 autoAjustar = true;
             } else if (!texto.isEmpty()) {
-                libro.Texto(fila, k, texto, EstiloDato(k, QString(), 0));
+                libro.Texto(fila, k, texto, EstiloDato(k, QString(), relleno));
+            } else if (relleno != 0) {
+                libro.Texto(fila, k, QString(), EstiloDato(k, QString(), relleno));
             }
         }
     }

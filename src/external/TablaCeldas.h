@@ -5,6 +5,7 @@
 // spreadsheet export reads any TablaCeldas, so that the export does not need
 // the grid.
 
+#include <QColor>
 #include <QString>
 
 namespace corvan {
@@ -24,6 +25,13 @@ public:
     virtual QString TextMatrix(int fila, int columna) const = 0;
     // The column's width in twips; 0 for a hidden column or outside the table.
     virtual int ColWidth(int columna) const = 0;
+    // The cell's background colour; invalid for the default background (and
+    // for tables that have no colours).
+    virtual QColor ColorFondo(int fila, int columna) const {
+        Q_UNUSED(fila);
+        Q_UNUSED(columna);
+        return {};
+    }
 };
 
 }  // namespace corvan

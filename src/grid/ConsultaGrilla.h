@@ -109,6 +109,11 @@ QString ArmarPaginacion(ConsultaGrilla& c, qint32 salto);
 // Every "|" of the result is sent as ",".
 QString SentenciaPagina(ConsultaGrilla& c, qint32 salto);
 
+// The statement that tells a SELECT's columns by reading one row at most:
+// " TOP 1" after its leading SELECT (after SELECT DISTINCT). A statement that
+// does not begin with SELECT, or already reads TOP rows, is returned as it is.
+QString SondaDeUnaFila(const QString& sql);
+
 struct SentenciaConteo {
     QString texto;  // the statement to open
     QString error;  // why it could not be formed; "" on success

@@ -126,6 +126,23 @@ QString SentenciaPagina(ConsultaGrilla& c, qint32 salto) {
     return q;
 }
 
+QString SondaDeUnaFila(const QString& sql) {
+    const QString t = sql.trimmed();
+    if (!t.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) || t.size() < 7 || !t.at(6).isSpace())
+        return sql;
+    qsizetype despues = 6;
+    const QString resto = t.mid(6).trimmed();
+    if (resto.startsWith(QStringLiteral("TOP "), Qt::CaseInsensitive) ||
+        resto.startsWith(QStringLiteral("TOP("), Qt::CaseInsensitive))
+        return sql;
+    if (resto.startsWith(QStringLiteral("DISTINCT "), Qt::CaseInsensitive)) {
+        despues = t.indexOf(QStringLiteral("DISTINCT"), 0, Qt::CaseInsensitive) + 8;
+        const QString tras = t.mid(despues).trimmed();
+        if (tras.startsWith(QStringLiteral("TOP "), Qt::CaseInsensitive)) return sql;
+    }
+    return t.left(despues) + QStringLiteral(" TOP 1") + t.mid(despues);
+}
+
 SentenciaConteo ArmarConteo(const ConsultaGrilla& c) {
     if (c.Filtro.isEmpty()) return {c.SQL, {}};
     QString q;

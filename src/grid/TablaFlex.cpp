@@ -56,6 +56,27 @@ constexpr int kAnchoOculto = 20;
 
 // Cells of the whole table, header row and fixed column included; the view
 // sees rows 1.. and columns 1.. as its data, row 0 and column 0 as headers.
+namespace {
+
+// Digits with an optional sign and the locale's separators ("-1.234,56",
+// "0001"): what the general alignment puts on the right.
+bool PareceNumero(const QString& texto) {
+    bool digito = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar ch = texto.at(i);
+        if (ch.isDigit()) {
+            digito = true;
+        } else if (ch == QLatin1Char('-') || ch == QLatin1Char('+')) {
+            if (i != 0) return false;
+        } else if (ch != QLatin1Char(',') && ch != QLatin1Char('.') && ch != QLatin1Char(' ')) {
+            return false;
+        }
+    }
+    return digito;
+}
+
+}  // namespace
+
 class ModeloCeldas : public QAbstractTableModel {
 public:
     int filas = 2;
@@ -82,6 +103,11 @@ public:
                 if (it != fondos.cend() && it->isValid()) return QBrush(*it);
                 return {};
             }
+            case Qt::TextAlignmentRole:
+                // The flex grid's general alignment: a cell that reads as a
+                // number to the right, any other text to the left.
+                if (f == 0) return {};
+                return int((PareceNumero(Celda(f, c)) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             case Qt::FontRole:
                 if (negritas.value(Clave(f, c), false)) {
                     QFont negrita = fuente;

@@ -42,6 +42,7 @@ public:
     int Cols() const override;
     QString TextMatrix(int fila, int columna) const override;
     int ColWidth(int columna) const override;
+    QColor ColorFondo(int fila, int columna) const override { return BackColorDe(fila, columna); }
 
     void SetRows(int filas);
     void SetCols(int columnas);

@@ -199,6 +199,9 @@ void TqDbGrid::CrearControles() {
     cboRegistros_->setInsertPolicy(QComboBox::NoInsert);
     cboRegistros_->addItems({"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "100", "500", "1000", "2000"});
     cboRegistros_->setMinimumContentsLength(5);
+    // A typed size is taken as typed: no completion to the listed sizes
+    // ("3" would become "30").
+    cboRegistros_->setCompleter(nullptr);
     cboRegistros_->lineEdit()->installEventFilter(this);
     auto* lblBuscarPor = new QLabel(QStringLiteral("Buscar por:"), frmFiltros_);
     lblBuscarPor->setObjectName(QStringLiteral("lblBuscarPor"));
@@ -647,17 +650,30 @@ void TqDbGrid::LoadTqDBGrid() {
     c_.ClausulaWhere.clear();
     columnasFecha_.clear();
     c_.Tipo = TipoBaseDeProveedor(g_.Datos().Proveedor());
+    // A procedure call cannot be paged, counted or filtered by the server:
+    // it runs once here and the grid works on the rows it returned.
+    retenida_ = Contiene(c_.SQL, QStringLiteral("exec "));
+    ordenPedido_ = false;
+    if (retenida_) {
+        if (!LeerRetenido()) retenido_.Vaciar();
+    } else {
+        retenido_.Vaciar();
+    }
     // 9.
     CargarCampos();
     // 10.
     cancelarCarga_ = false;
-    // 11.
-    if (!cmdColumnas_->isHidden()) LeerCampos();
+    // 11. (Held rows: the selector then offers the user's own columns.)
+    if (!cmdColumnas_->isHidden()) {
+        LeerCampos();
+        if (retenida_) CargarCamposRetenidos();
+    }
     // 12.
     CargarPaginas();
 }
 
 void TqDbGrid::inicializa() {
+    filasDatos_ = 0;
     tablaFlex_->Clear();
     setEnabled(false);
     txtEdit_->clear();

@@ -24,6 +24,7 @@
 #include "ConsultaGrilla.h"
 #include "DisenoGrilla.h"
 #include "ErrorPrograma.h"
+#include "ResultadoRetenido.h"
 #include "TablaFlex.h"
 #include "Valor.h"
 
@@ -47,6 +48,7 @@ class QFrame;
 namespace corvan {
 
 class AlmacenDiseno;
+struct CampoSonda;
 class ModExportarExcel;
 class ModGlobal;
 
@@ -187,6 +189,27 @@ public:
     // "AJUSTACOL", "Excel".
     void ComandoFiltro(const QString& clave);
 
+    // ---- Held rows and the host's footer -------------------------------------
+    // A statement the server cannot page (a procedure call, "exec ...") is
+    // run once per load (and again by ACTUALIZAR); its rows are held and the
+    // count, the pages, both search modes, the ordering, the column choice
+    // and the page size work over them.
+    bool FilasRetenidas() const { return retenida_; }
+    const ResultadoRetenido& Retenido() const { return retenido_; }
+    // Grows by one every time the held rows are read again.
+    int GeneracionRetenida() const { return generacionRetenida_; }
+    // The host's rows under the data (a totals block): run after every load
+    // of a page, once the data rows and their numbers are in the table; the
+    // columns are fitted afterwards, so they fit the footer too. Footer rows
+    // are never searched, ordered or numbered. Empty: no footer.
+    void FijarPie(std::function<void()> pie) { pie_ = std::move(pie); }
+    // Data rows of the table (header and footer rows aside).
+    int FilasDatos() const { return filasDatos_; }
+    // The text a value shows as in the table: amounts with the currency's
+    // decimals and the thousands separator, whole numbers as they are, dates
+    // and texts as read.
+    QString TextoDeValor(const Valor& v) const;
+
     // Replaces what the "Excel" button runs with SQLConteo; by default the
     // spreadsheet export of the query's rows (ModExportarExcel::ExportarConsulta
     // with preview).
@@ -240,7 +263,21 @@ private:
     // TqDbGridCarga.cpp
     void SincronizarControles();
     void ResaltarCelda();
-    QString TextoDeValor(const Valor& v) const;
+    // The page is in the table: numbers, footer, widths, the view at the
+    // first column, PaginaCargada.
+    void TerminarCarga();
+    // TqDbGridRetenida.cpp
+    // Runs the statement once and holds its rows; false when the operator
+    // left through the error dialog (or ignored it: nothing is held).
+    bool LeerRetenido();
+    // The held columns the table shows, in order (the column choice, the
+    // key last; every column without one).
+    std::vector<int> ColumnasVisibles() const;
+    void CargarCamposRetenidos();
+    void CargarGridRetenido();
+    void OrdenarRetenido();
+    void BuscarEnRetenido(const QString& campo, bool todos, const QString& texto);
+    std::vector<CampoSonda> SondaRetenida(const QString& elegidos) const;
     // TqDbGridPaginas.cpp
     void MostrarPagina();
     void PaginaElegida(int indice);
@@ -285,6 +322,15 @@ private:
     bool sinRecarga_ = false;
     int teclasArriba_ = 0;
     int teclasAbajo_ = 0;
+
+    ResultadoRetenido retenido_;
+    bool retenida_ = false;
+    int generacionRetenida_ = 0;
+    bool ordenPedido_ = false;  // an ordering image was clicked since the last load
+    std::function<void()> pie_;
+    int filasDatos_ = 0;
+    qint16 paginaMostrada_ = 1;  // the page whose rows the table holds
+    int columnaAntes_ = 1;       // the current column when a load began
 
     std::function<void(const QString&)> exportadorConsulta_;
     std::unique_ptr<ModExportarExcel> exportador_;

@@ -41,6 +41,8 @@ void TqDbGrid::BuscarTexto() {
         // 2. Marks on the shown page; nothing reaches the database.
         int ultimaFila = -1;
         int ultimaColumna = -1;
+        // Data rows only: a host's footer is not searched.
+        const int filas = std::min(t.Rows(), filasDatos_ + 1);
         auto marcar = [&](int f, int c) {
             if (t.TextMatrix(f, c).contains(texto, Qt::CaseInsensitive)) {
                 t.SetBackColorDe(f, c, kEncontrado);
@@ -51,11 +53,11 @@ void TqDbGrid::BuscarTexto() {
         if (!todos) {
             for (int c = 1; c < t.Cols(); ++c) {
                 if (t.TextMatrix(0, c).compare(campo, Qt::CaseInsensitive) != 0) continue;
-                for (int f = 1; f < t.Rows(); ++f) marcar(f, c);
+                for (int f = 1; f < filas; ++f) marcar(f, c);
                 break;
             }
         } else {
-            for (int f = 1; f < t.Rows(); ++f)
+            for (int f = 1; f < filas; ++f)
                 for (int c = 1; c < t.Cols(); ++c) marcar(f, c);
         }
         if (ultimaFila > 0) {
@@ -64,7 +66,15 @@ void TqDbGrid::BuscarTexto() {
         }
     } else {
         // 3. A condition for the statements; the rows are counted again.
-        if (!texto.trimmed().isEmpty()) {
+        if (!texto.trimmed().isEmpty() && retenida_) {
+            const bool columnaFecha = !todos && EsColumnaFecha(columnasFecha_, cboFiltroCampo_->currentIndex());
+            if (columnaFecha && !g_.RegionalUsuario().LeerFecha(texto)) {
+                g_.operador().Mensaje(kTituloAviso, QStringLiteral("Debe Ingresar un Formato de Fecha V\u00e1lido."),
+                                      IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+                return;
+            }
+            BuscarEnRetenido(campo, todos, texto);
+        } else if (!texto.trimmed().isEmpty()) {
             const bool esFecha = g_.RegionalUsuario().LeerFecha(texto).has_value();
             QString condicion;
             if (todos) {
@@ -139,16 +149,19 @@ void TqDbGrid::ElegirOrden(int entrada) {
 
 void TqDbGrid::ImgOrdenN_Click() {
     FijarOrdenSent(0);
+    ordenPedido_ = true;
     CargarGrid();
 }
 
 void TqDbGrid::ImgOrdenAsc_Click() {
     FijarOrdenSent(1);
+    ordenPedido_ = true;
     CargarGrid();
 }
 
 void TqDbGrid::ImgOrdenDesc_Click() {
     FijarOrdenSent(2);
+    ordenPedido_ = true;
     CargarGrid();
 }
 
@@ -187,6 +200,8 @@ void TqDbGrid::ComandoFiltro(const QString& clave) {
         BuscarTexto();
     } else if (clave == QLatin1String("ACTUALIZAR")) {
         c_.Filtro.clear();
+        // Held rows are read again: the procedure runs anew.
+        if (retenida_ && !LeerRetenido()) retenido_.Vaciar();
         totalRegistros_ = 0;
         cancelarCarga_ = false;
         CargarPaginas();

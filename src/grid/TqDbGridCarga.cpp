@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace corvan {
@@ -47,8 +48,12 @@ QString TqDbGrid::TextoDeValor(const Valor& v) const {
         case Valor::Tipo::Entero:
             return QString::number(v.ComoEntero());
         case Valor::Tipo::Decimal:
-        case Valor::Tipo::Real:
-            return g_.RegionalUsuario().NumeroSimple(v.ComoImporte());
+        case Valor::Tipo::Real: {
+            // Amounts read as money: the currency's decimals and the
+            // thousands separator (the exact value stays in the database).
+            const Regional& r = g_.RegionalUsuario();
+            return r.FormatearNumero(v.ComoImporte(), r.DecimalesMoneda(), true);
+        }
         case Valor::Tipo::Booleano:
             return v.ComoBooleano() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
         default:
@@ -57,6 +62,10 @@ QString TqDbGrid::TextoDeValor(const Valor& v) const {
 }
 
 void TqDbGrid::CargarCampos() {
+    if (retenida_) {
+        CargarCamposRetenidos();
+        return;
+    }
     Recordset rs;
     const QString& sql = c_.SQL;
     const bool primeraForma = c_.CamposSel.trimmed().isEmpty();
@@ -67,10 +76,13 @@ void TqDbGrid::CargarCampos() {
     cboFiltroCampo_->clear();
     cboFiltroCampo_->addItem(QStringLiteral("Todos"));
 
-    // 2. The probe reads one row when the statement is ordered.
+    // 2. The probe reads one row: it only tells the columns. (A statement
+    //    without an ordering clause is not read whole for that either.)
     const qsizetype orden = sql.indexOf(QStringLiteral("Order by"), 0, Qt::CaseInsensitive);
-    if (orden < 0 || (primeraForma && Contiene(sql, QStringLiteral("SELECT TOP")))) {
+    if (primeraForma && Contiene(sql, QStringLiteral("SELECT TOP"))) {
         sondeo = sql;
+    } else if (orden < 0) {
+        sondeo = SondaDeUnaFila(sql);
     } else {
         sondeo = sql.left(orden);
         sondeo.replace(QStringLiteral("SELECT"), QStringLiteral("SELECT TOP 1"), Qt::CaseInsensitive);
@@ -173,6 +185,11 @@ void TqDbGrid::CargarCampos() {
 }
 
 void TqDbGrid::CargarGrid() {
+    columnaAntes_ = tablaFlex_->Col();
+    if (retenida_) {
+        CargarGridRetenido();
+        return;
+    }
     DataAccess& da = g_.Datos();
     Recordset rs;
     QString sentencia;
@@ -194,22 +211,33 @@ void TqDbGrid::CargarGrid() {
         }))
         return;
 
-    // 2. From here on failures are passed over, until the page statement
-    //    leaves errors in the connection.
+    // 2. The page statement. A column the rewritten statement names wrongly
+    //    (207) falls back to the host's statement itself, without paging;
+    //    any other failure goes to the error dialog, and when the operator
+    //    does not retry, the label and selector go back to the page whose
+    //    rows are still on screen.
     pbar_->setValue(50);
     Conexion* conexion = da.Conexion();
-    conexion->Errors().Clear();
-    da.AbrirConsulta(sentencia, rs, nullptr, 0, 1);
-    pbar_->setValue(60);
-
-    // 3. A column the rewritten statement names wrongly (207): the host's
-    //    statement itself, without paging.
-    if (conexion->Errors().Count() > 0) {
-        if (conexion->Errors().Item(0).NativeError != 207) return;
+    const bool leida = Atrapar([&] {
         conexion->Errors().Clear();
-        if (!da.AbrirConsulta(c_.SQL, rs, nullptr, 0, 1)) return;
+        if (da.AbrirConsulta(sentencia, rs, nullptr, 0, 1)) return ErrorPrograma{};
+        if (conexion->Errors().Count() > 0 && conexion->Errors().Item(0).NativeError == 207) {
+            conexion->Errors().Clear();
+            if (da.AbrirConsulta(c_.SQL, rs, nullptr, 0, 1)) return ErrorPrograma{};
+        }
+        return ErrorDeDatos();
+    });
+    pbar_->setValue(60);
+    if (!leida || !rs.Abierto()) {
+        pbar_->setValue(0);
+        if (paginaActual_ != paginaMostrada_) {
+            paginaActual_ = paginaMostrada_;
+            sinRecarga_ = true;
+            MostrarPagina();
+            sinRecarga_ = false;
+        }
+        return;
     }
-    if (!rs.Abierto()) return;
 
     // 4./5. The page into the table.
     QStringList encabezados;
@@ -233,6 +261,12 @@ void TqDbGrid::CargarGrid() {
 
     // 6.
     da.CerrarRecordset(rs);
+    TerminarCarga();
+}
+
+void TqDbGrid::TerminarCarga() {
+    paginaMostrada_ = paginaActual_;
+    filasDatos_ = tablaFlex_->Rows() - 1;
     pbar_->setValue(70);
     // 7.
     if (!anchoColFijo_) AjustarColumnas();
@@ -242,6 +276,22 @@ void TqDbGrid::CargarGrid() {
     pbar_->setValue(90);
     // 9.
     AsignarOrdinal();
+    // The host's footer, then the widths again so that they fit it too.
+    if (pie_) {
+        pie_();
+        if (!anchoColFijo_) AjustarColumnas();
+    }
+    // The view starts at the first row and column, not where the colouring
+    // ended; the current cell stays in the column the operator was in (the
+    // ordering images work on it).
+    if (tablaFlex_->Rows() > 1 && tablaFlex_->Cols() > 1) {
+        tablaFlex_->SetRow(1);
+        tablaFlex_->SetCol(columnaAntes_ >= 1 && columnaAntes_ < tablaFlex_->Cols() ? columnaAntes_ : 1);
+    }
+    if (QTableView* v = tablaFlex_->Vista()) {
+        v->scrollToTop();
+        v->horizontalScrollBar()->setValue(0);
+    }
     pbar_->setValue(100);
     // 10.
     cancelarCarga_ = false;
@@ -289,10 +339,12 @@ void TqDbGrid::SincronizarControles() {
 void TqDbGrid::AsignarOrdinal() {
     TablaFlex& t = *tablaFlex_;
     const qint64 base = qint64(paginaActual_ - 1) * c_.PageSize;
-    // 1. Row numbers and the shading of every second row.
+    // 1. Row numbers and the shading of every second row (data rows only:
+    //    a footer has its own colours).
     int ultimaFila = -1;
     int ultimaColumna = -1;
-    for (int i = 1; i < t.Rows(); ++i) {
+    const int filas = std::min(t.Rows(), filasDatos_ + 1);
+    for (int i = 1; i < filas; ++i) {
         t.SetTextMatrix(i, 0, QString::number(base + i));
         if (pColorIntercalado && i % 2 == 0) {
             for (int c = 1; c < t.Cols(); ++c) {
@@ -307,7 +359,7 @@ void TqDbGrid::AsignarOrdinal() {
         t.SetCol(ultimaColumna);
     }
     // 2. The number column fits the largest number of the page.
-    const int digitos = int(QString::number(base + t.Rows()).size());
+    const int digitos = int(QString::number(base + filas).size());
     t.SetColWidth(0, t.AnchoTexto(QString(digitos + 1, QLatin1Char('X'))));
     // 3.
     if (t.Row() == 0) t.SetRow(1);
@@ -318,9 +370,17 @@ void TqDbGrid::AjustarColumnas() {
     TablaFlex& t = *tablaFlex_;
     for (int c = 1; c < t.Cols(); ++c) {
         qsizetype largo = 0;
-        for (int f = 0; f < t.Rows(); ++f) largo = std::max(largo, t.TextMatrix(f, c).size());
+        int mayor = 0;  // the widest text as drawn
+        for (int f = 0; f < t.Rows(); ++f) {
+            const QString texto = t.TextMatrix(f, c);
+            if (texto.size() > largo) largo = texto.size();
+            if (!texto.isEmpty() && texto.size() * 2 >= largo) mayor = std::max(mayor, t.AnchoTexto(texto));
+        }
         const int ancho = t.AnchoTexto(QString(largo, QLatin1Char('X')));
-        t.SetColWidth(c, largo < 20 ? ancho + 500 : ancho - 600);
+        // The long-standing rule (+500 / -600 twips on the width of as many
+        // X as the longest text), but never narrower than the widest text
+        // itself: a figure is never cut.
+        t.SetColWidth(c, std::max(largo < 20 ? ancho + 500 : ancho - 600, largo > 0 ? mayor + 180 : 0));
     }
 }
 

@@ -31,7 +31,10 @@ void TqDbGrid::ElegirColumnas() {
     // (a procedure call names no table) it counts as having no fields, and
     // the choice is the key alone.
     std::vector<CampoSonda> campos;
-    {
+    if (retenida_) {
+        // Held rows: their own columns tell the types.
+        campos = SondaRetenida(elegidos);
+    } else {
         Recordset rs;
         const QString sonda =
             QStringLiteral("SELECT TOP 1 ") + AplicarAlias(c_, elegidos) + QStringLiteral(" FROM ") + tabla_;

@@ -44,8 +44,17 @@ void TqDbGrid::CargarPaginas() {
     // 2.
     if (cancelarCarga_) return;
 
-    // 3. The rows are counted once per filter.
-    if (totalRegistros_ == 0) {
+    // 3. The rows are counted once per filter (held rows: those that pass
+    //    the filters, no statement).
+    if (retenida_ && totalRegistros_ == 0) {
+        totalRegistros_ = qint32(retenido_.CantidadVista());
+        sqlConteo_ = c_.SQL;
+        if (totalRegistros_ == 0) {
+            QStringList encabezados;
+            for (int i : ColumnasVisibles()) encabezados << retenido_.Columnas()[size_t(i)].nombre;
+            tablaFlex_->CargarFilas(encabezados, std::vector<QStringList>(1));
+        }
+    } else if (totalRegistros_ == 0) {
         if (!Atrapar([&] {
                 const SentenciaConteo conteo = ArmarConteo(c_);
                 if (!conteo.ok()) return ErrorConteo(conteo.error);
@@ -56,8 +65,13 @@ void TqDbGrid::CargarPaginas() {
                 g_.ProcesarEventos();
                 fk.CursorEspera(0);
                 return abierta ? ErrorPrograma{} : ErrorDeDatos();
-            }))
+            })) {
+            // Left through the error dialog: no half-done count stays on screen.
+            fk.CursorEspera(0);
+            cmdCancel_->hide();
+            pbar_->setValue(0);
             return;
+        }
         // A count that did not open (and was passed over) has nothing to read.
         if (rs.Abierto()) {
             totalRegistros_ = qint32(rs.RecordCount());

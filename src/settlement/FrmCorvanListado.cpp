@@ -3,10 +3,12 @@
 
 #include "FrmCorvan.h"
 
+#include "CeldasRetenidas.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
 #include "TotalesLiquidacion.h"
 #include "TqDbGrid.h"
+#include "UtilTq.h"
 
 #include <QColor>
 #include <exception>
@@ -44,9 +46,7 @@ void FrmCorvan::AgregarFila(const QColor& color) {
 }
 
 void FrmCorvan::CargarCPTE() {
-    TablaFlex& tabla = tqDbGrid1_->MsFlexGrid();
     QString liquidacion = QStringLiteral("0");
-    TotalesLiquidacion totales;
 
     // Each step runs under the error dialog: retry runs it again, ignore goes
     // on with the next step, abort leaves the listing. A step returns false
@@ -69,28 +69,42 @@ void FrmCorvan::CargarCPTE() {
     const bool completo =
         // 1. A settlement being prepared gets its commissions recalculated
         // first, so that the listed ones are current.
+        // The recalculation covers exactly the period listed below (empty
+        // dates take the same defaults). When it did not run to its end the
+        // commissions may be stale: nothing is listed and nothing can be
+        // recorded from this screen until a listing succeeds.
         paso([&] {
-            if (!liquidacionExistente_) {
-                EntradaRecalculo e;
-                e.liquidacionExistente = false;
-                e.fechaDesde = Texto(QStringLiteral("FECHA_DESDE")).trimmed();
-                e.fechaHasta = Texto(QStringLiteral("FECHA_HASTA")).trimmed();
-                e.unidad = Texto(QStringLiteral("UNegocio")).trimmed();
-                const ResultadoRecalculo r =
-                    RecalcularComisiones(g_, e, [this](const QString& texto) { MensajeEstado(texto); });
-                if (r.estado != ResultadoRecalculo::Estado::Rechazado) {
-                    fechaDesde_ = r.fechaDesde;
-                    fechaHasta_ = r.fechaHasta;
-                    unidadNegocio_ = r.unidadNegocio;
-                }
+            if (liquidacionExistente_) return true;
+            EntradaRecalculo e;
+            e.liquidacionExistente = false;
+            e.fechaDesde = Texto(QStringLiteral("FECHA_DESDE")).trimmed();
+            e.fechaHasta = Texto(QStringLiteral("FECHA_HASTA")).trimmed();
+            e.unidad = Texto(QStringLiteral("UNegocio")).trimmed();
+            const ResultadoRecalculo r =
+                RecalcularComisiones(g_, e, [this](const QString& texto) { MensajeEstado(texto); });
+            if (r.estado != ResultadoRecalculo::Estado::Rechazado) {
+                fechaDesde_ = r.fechaDesde;
+                fechaHasta_ = r.fechaHasta;
+                unidadNegocio_ = r.unidadNegocio;
             }
-            return true;
+            if (r.estado == ResultadoRecalculo::Estado::Completo) return true;
+            SinListado(QStringLiteral("No se listaron los comprobantes: el recálculo de comisiones no terminó."));
+            return false;
         }) &&
         // 2. The settlement the procedure lists: the typed number when
         // vouchers carry it, "0" (not yet settled) otherwise.
         paso([&] {
             const std::optional<QString> numero = NumeroLiquidacion();
-            liquidacion = (numero && NumeroEnUso(g_, *numero)) ? *numero : QStringLiteral("0");
+            if (!numero) {
+                liquidacion = QStringLiteral("0");
+                return true;
+            }
+            const std::optional<bool> enUso = NumeroEnUso(g_, *numero);
+            if (!enUso) {
+                SinListado(QStringLiteral("No se listaron los comprobantes: no se pudo leer la liquidación."));
+                return false;
+            }
+            liquidacion = *enUso ? *numero : QStringLiteral("0");
             return true;
         }) &&
         // 3. and 4. Period and unit.
@@ -103,64 +117,111 @@ void FrmCorvan::CargarCPTE() {
                                   IconoMensaje::Informacion, BotonesMensaje::Aceptar);
             return false;
         }) &&
-        // 5. The grid runs the procedure call and loads the rows.
+        // 5. The grid runs the procedure call once and holds its rows; after
+        // every load of a page (any page, search, ordering, column choice or
+        // page size) it calls back for the totals block under the data.
         paso([&] {
             filaTotales_ = -1;
+            generacionTotales_ = -1;
             tqDbGrid1_->pColorIntercalado = true;
             tqDbGrid1_->FijarColumnas(true);
             tqDbGrid1_->FijarPrimaryKey(QStringLiteral("IDCOMPROBANTE"));
             tqDbGrid1_->FijarPageSize(tamanioPagina_);
+            tqDbGrid1_->FijarPie([this] { AgregarBloqueTotales(); });
             tqDbGrid1_->FijarSQL(SentenciaProcedimiento(fechaDesde_, fechaHasta_, unidadNegocio_, liquidacion));
             tqDbGrid1_->LoadTqDBGrid();
             return true;
-        }) &&
-        // 6. The sums of the loaded page and the totals row.
-        paso([&] {
-            totales = CalcularTotales(tabla, Texto(QStringLiteral("UNegocio")).trimmed(), g_.Formularios());
-            AgregarFila(kColorTotales);
-            const int fila = tabla.Rows() - 1;
-            filaTotales_ = fila;
-            auto moneda = [this](Importe v) { return g_.FmtMoneda(v.Texto(), -1, false); };
-            for (int i = 0; i < tabla.Cols(); ++i) {
-                const QString encabezado = tabla.TextMatrix(0, i).trimmed().toUpper();
-                if (encabezado.startsWith(QStringLiteral("T_"))) {
-                    for (const auto& [columna, suma] : totales.columnasT)
-                        if (columna == i) tabla.SetTextMatrix(fila, i, moneda(suma));
-                } else if (encabezado == QStringLiteral("NETO")) {
-                    tabla.SetTextMatrix(fila, i, moneda(totales.neto));
-                } else if (encabezado == QStringLiteral("IVA")) {
-                    tabla.SetTextMatrix(fila, i, moneda(totales.iva));
-                } else if (encabezado == QStringLiteral("TOTAL")) {
-                    tabla.SetTextMatrix(fila, i, moneda(totales.total));
-                } else if (encabezado == QStringLiteral("COMISION")) {
-                    tabla.SetTextMatrix(fila, i, moneda(totales.comision));
-                }
-            }
-            tabla.SetTextMatrix(fila, ColumnaEtiquetas, QStringLiteral("TOTALES "));
-            tabla.SetTextMatrix(fila, 2, unidadNegocio_);
-            return true;
         });
     if (!completo) return;
+    // A listed settlement being prepared can be recorded.
+    if (!liquidacionExistente_ && filaTotales_ >= 0) utilTq1_->FijarGrabarEnabled(true);
+}
 
-    // 7. The summary: what the unit hands over after its commissions.
-    paso([&] {
-        const Regional& regional = g_.RegionalUsuario();
-        auto linea = [&](const QColor& color, const QString& etiqueta, std::optional<Importe> importe) {
-            AgregarFila(color);
-            const int fila = tabla.Rows() - 1;
-            if (!etiqueta.isEmpty()) tabla.SetTextMatrix(fila, ColumnaEtiquetas, etiqueta);
-            if (importe) tabla.SetTextMatrix(fila, ColumnaImportes, regional.NumeroSimple(*importe));
-        };
-        linea(kColorSeparador, QString(), std::nullopt);
-        linea(kColorResumen, QStringLiteral("TOTAL A RENDIR"), totales.total);
-        linea(kColorResumen, QStringLiteral("TOTAL CTA.CTE"), totales.cuentaCorriente);
-        linea(kColorResumen, QStringLiteral("TOTAL PAGO DEST."), totales.pagoDestino);
-        linea(kColorResumen, QStringLiteral("TOTAL COBRADO"), totales.Cobrado());
-        linea(kColorResumen, QStringLiteral("TOTAL COMISIONES"), totales.comision);
-        linea(kColorFinal, QStringLiteral("TOTAL A RENDIR"), totales.ARendir());
-        linea(kColorSeparador, QString(), std::nullopt);
-        return true;
-    });
+// 6. and 7. The totals row and the summary under the page. The sums cover
+// every voucher of the settlement (all the rows the procedure returned, not
+// just the page or the rows a search left), from their exact values; they
+// are worked out once per run of the procedure and written again under every
+// page. Amounts are shown as money: the currency's decimals (rounded half to
+// even), the thousands separator.
+void FrmCorvan::AgregarBloqueTotales() {
+    TablaFlex& tabla = tqDbGrid1_->MsFlexGrid();
+    const Regional& regional = g_.RegionalUsuario();
+    if (!tqDbGrid1_->FilasRetenidas()) {
+        totales_ = CalcularTotales(tabla, unidadNegocio_, g_.Formularios());
+        generacionTotales_ = -1;
+    } else if (generacionTotales_ != tqDbGrid1_->GeneracionRetenida()) {
+        // The unit in the form the procedure was given (four characters):
+        // the rows' UNEGOCIO is compared with it.
+        const CeldasRetenidas celdas(tqDbGrid1_->Retenido(), regional);
+        totales_ = CalcularTotales(celdas, unidadNegocio_, g_.Formularios());
+        sumasT_.clear();
+        for (const auto& [columna, suma] : totales_.columnasT)
+            sumasT_[celdas.TextMatrix(0, columna).trimmed().toUpper()] = suma;
+        generacionTotales_ = tqDbGrid1_->GeneracionRetenida();
+    }
+    if (!tqDbGrid1_->FilasRetenidas()) {
+        sumasT_.clear();
+        for (const auto& [columna, suma] : totales_.columnasT)
+            sumasT_[tabla.TextMatrix(0, columna).trimmed().toUpper()] = suma;
+    }
+    const auto moneda = [&](Importe v) { return regional.FormatearNumero(v, regional.DecimalesMoneda(), true); };
+
+    AgregarFila(kColorTotales);
+    const int fila = tabla.Rows() - 1;
+    filaTotales_ = fila;
+    for (int i = 0; i < tabla.Cols(); ++i) {
+        const QString encabezado = tabla.TextMatrix(0, i).trimmed().toUpper();
+        if (encabezado.startsWith(QStringLiteral("T_"))) {
+            const auto it = sumasT_.find(encabezado);
+            tabla.SetTextMatrix(fila, i, moneda(it != sumasT_.end() ? it->second : Importe()));
+        } else if (encabezado == QStringLiteral("NETO")) {
+            tabla.SetTextMatrix(fila, i, moneda(totales_.neto));
+        } else if (encabezado == QStringLiteral("IVA")) {
+            tabla.SetTextMatrix(fila, i, moneda(totales_.iva));
+        } else if (encabezado == QStringLiteral("TOTAL")) {
+            tabla.SetTextMatrix(fila, i, moneda(totales_.total));
+        } else if (encabezado == QStringLiteral("COMISION")) {
+            tabla.SetTextMatrix(fila, i, moneda(totales_.comision));
+        }
+    }
+    // The labels' and amounts' columns. A choice of fewer columns than they
+    // need gets two columns of their own after the data, so that no total
+    // is written over.
+    int etiquetas = ColumnaEtiquetas, importes = ColumnaImportes;
+    if (tabla.Cols() <= ColumnaImportes) {
+        etiquetas = tabla.Cols();
+        importes = etiquetas + 1;
+        tabla.SetCols(importes + 1);
+        for (int c = etiquetas; c <= importes; ++c)
+            for (int f = fila; f < tabla.Rows(); ++f) tabla.SetBackColorDe(f, c, kColorTotales);
+    }
+    tabla.SetTextMatrix(fila, etiquetas, QStringLiteral("TOTALES "));
+    tabla.SetTextMatrix(fila, 2, unidadNegocio_);
+
+    auto linea = [&](const QColor& color, const QString& etiqueta, std::optional<Importe> importe) {
+        AgregarFila(color);
+        const int f = tabla.Rows() - 1;
+        if (!etiqueta.isEmpty()) tabla.SetTextMatrix(f, etiquetas, etiqueta);
+        if (importe) tabla.SetTextMatrix(f, importes, moneda(*importe));
+    };
+    linea(kColorSeparador, QString(), std::nullopt);
+    linea(kColorResumen, QStringLiteral("TOTAL A RENDIR"), totales_.total);
+    linea(kColorResumen, QStringLiteral("TOTAL CTA.CTE"), totales_.cuentaCorriente);
+    linea(kColorResumen, QStringLiteral("TOTAL PAGO DEST."), totales_.pagoDestino);
+    linea(kColorResumen, QStringLiteral("TOTAL COBRADO"), totales_.Cobrado());
+    linea(kColorResumen, QStringLiteral("TOTAL COMISIONES"), totales_.comision);
+    linea(kColorFinal, QStringLiteral("TOTAL A RENDIR"), totales_.ARendir());
+    linea(kColorSeparador, QString(), std::nullopt);
+}
+
+// A listing that must not show figures: the grid is emptied, recording is
+// disabled and the status bar says why.
+void FrmCorvan::SinListado(const QString& motivo) {
+    tqDbGrid1_->FijarPie({});
+    tqDbGrid1_->inicializa();
+    filaTotales_ = -1;
+    utilTq1_->FijarGrabarEnabled(false);
+    MensajeEstado(motivo);
 }
 
 }  // namespace corvan

@@ -146,13 +146,17 @@ struct CasoValor {
 // no other case.
 TEST(ValoresDeGrilla, NumeroFechaOTextoSegunElTexto) {
     const std::vector<CasoValor> casos = {
-        {"cero", "0", "texto:0", "General"},
-        {"cero_con_decimales", "0,00", "texto:0,00", "General"},
-        {"negativo", "-12,50", "texto:-12,50", "General"},
-        {"decimal_con_coma", "1234,56", "numero:1234.56", "General"},
-        {"agrupado_del_operador", "1.234,56", "numero:1234.56", "General"},
+        // Zero and negative amounts are numbers too; an amount (it has
+        // decimals) keeps the money format; a code written with leading
+        // zeros stays a text.
+        {"cero", "0", "numero:0", "General"},
+        {"cero_con_decimales", "0,00", "numero:0", "#,##0.00"},
+        {"negativo", "-12,50", "numero:-12.5", "#,##0.00"},
+        {"decimal_con_coma", "1234,56", "numero:1234.56", "#,##0.00"},
+        {"agrupado_del_operador", "1.234,56", "numero:1234.56", "#,##0.00"},
         {"entero", "7", "numero:7", "General"},
-        {"ceros_a_la_izquierda_valen_mas_de_cero", "00123", "numero:123", "General"},
+        {"ceros_a_la_izquierda_son_un_codigo", "00123", "texto:00123", "General"},
+        {"codigo_de_unidad", "0001", "texto:0001", "General"},
         {"fecha", "25/03/2021", "fecha:2021-03-25 00:00:00", "dd/mm/yyyy"},
         {"fecha_con_hora_queda_en_el_dia", "25/03/2021 10:30", "fecha:2021-03-25 00:00:00", "dd/mm/yyyy"},
         {"dia_inexistente", "31/02/2021", "texto:31/02/2021", "General"},

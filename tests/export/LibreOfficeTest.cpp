@@ -38,9 +38,11 @@ TEST(LibreOffice, LaGrillaExportadaSeVeIgualEnOtraPlanilla) {
         {QString(), QStringLiteral("0001 CASA CENTRAL"), QString(), QStringLiteral("07/03")},
         {QStringLiteral("Liquidación de Comisiones"), QString(), QString(), QString()},
         {QStringLiteral("Comprobante"), QStringLiteral("Fecha"), QStringLiteral("Neto"), QStringLiteral("Observación")},
-        {QStringLiteral("RM 0001-00001234"), QStringLiteral("25/03/2021"), QStringLiteral("1234.56"),
+        // Amounts are numbers in the money format, zero and negative ones too
+        // (the spreadsheet shows them in its own locale).
+        {QStringLiteral("RM 0001-00001234"), QStringLiteral("25/03/2021"), QStringLiteral("1,234.56"),
          QStringLiteral("Entrega en domicilio")},
-        {QStringLiteral("FC 0001-00000077"), QStringLiteral("01/04/2021"), QStringLiteral("0,00"), QStringLiteral("-12,50")},
+        {QStringLiteral("FC 0001-00000077"), QStringLiteral("01/04/2021"), QStringLiteral("0.00"), QStringLiteral("-12.50")},
     };
     EXPECT_EQ(ComoCsv(ruta), esperado);
 }

@@ -266,3 +266,31 @@ TEST(MostrarPagina, EtiquetaConOchoBlancos) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CasoSonda {
+    const char* nombre;
+    const char* sql;
+    const char* sonda;
+};
+
+class SondaCasos : public ::testing::TestWithParam<CasoSonda> {};
+
+TEST_P(SondaCasos, LeeUnaFilaComoMucho) {
+    EXPECT_EQ(corvan::SondaDeUnaFila(QString::fromUtf8(GetParam().sql)), QString::fromUtf8(GetParam().sonda));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SondaCasos,
+    ::testing::Values(
+        CasoSonda{"select_simple", "SELECT * FROM CLIENTES ", "SELECT TOP 1 * FROM CLIENTES"},
+        CasoSonda{"minusculas", "select a, b from t where a = 1", "select TOP 1 a, b from t where a = 1"},
+        CasoSonda{"distinct", "SELECT DISTINCT CVTA FROM V_MV_CPTE", "SELECT DISTINCT TOP 1 CVTA FROM V_MV_CPTE"},
+        CasoSonda{"ya_tiene_top", "SELECT TOP 5 * FROM T", "SELECT TOP 5 * FROM T"},
+        CasoSonda{"procedimiento", "exec TQ_TAREAS_ENCOMIENDAS '1','2','3','0'",
+                  "exec TQ_TAREAS_ENCOMIENDAS '1','2','3','0'"},
+        CasoSonda{"palabra_que_empieza_igual", "SELECTOR", "SELECTOR"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+}  // namespace

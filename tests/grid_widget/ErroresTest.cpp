@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace corvan;
@@ -30,7 +31,7 @@ struct CasoConteo {
     bool arreglar;         // the table comes back (6 rows) before the answer
     QStringList paginas;   // page selector afterwards
     QStringList ids;       // IDs shown afterwards
-    bool cancelarVisible;  // the cancel button stays up (the count was left)
+    int dialogos;          // error dialogs shown
 };
 void PrintTo(const CasoConteo& c, std::ostream* os) { *os << c.nombre; }
 
@@ -52,12 +53,16 @@ TEST_P(ConteoFallido, ElDialogoDecideComoSigue) {
     p.Comando("ACTUALIZAR");
 
     const auto& dialogos = p.operador().Dialogos();
-    ASSERT_EQ(dialogos.size(), 1);
-    EXPECT_EQ(dialogos.at(0).icono, IconoMensaje::Critico);
-    EXPECT_EQ(dialogos.at(0).botones, BotonesMensaje::AbortarReintentarIgnorar);
+    ASSERT_EQ(dialogos.size(), caso.dialogos);
+    for (const auto& d : dialogos) {
+        EXPECT_EQ(d.icono, IconoMensaje::Critico);
+        EXPECT_EQ(d.botones, BotonesMensaje::AbortarReintentarIgnorar);
+    }
     EXPECT_EQ(p.EntradasPaginas(), caso.paginas);
     EXPECT_EQ(p.Columna("ID"), caso.ids);
-    EXPECT_EQ(p.grilla().CmdCancel()->isVisibleTo(&p.grilla()), caso.cancelarVisible);
+    // However the count ended, no cancel button or half-filled bar stays.
+    EXPECT_FALSE(p.grilla().CmdCancel()->isVisibleTo(&p.grilla()));
+    EXPECT_EQ(p.grilla().Pbar()->value(), 0);
     p.g().Formularios().FijarOperador(&p.operador());
 }
 
@@ -67,13 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Backend::SQLite, Backend::Postgres),
         ::testing::Values(
             // Retry after the repair counts the six rows and loads page 1.
-            CasoConteo{
-                "reintentar_tras_arreglar", Respuesta::Reintentar, true, {"1", "2"}, {"1", "2", "3", "4"}, false},
+            CasoConteo{"reintentar_tras_arreglar", Respuesta::Reintentar, true, {"1", "2"}, {"1", "2", "3", "4"}, 1},
             // Ignore goes on without a count: one page; its statement fails
-            // too and the table keeps what it showed.
-            CasoConteo{"ignorar_sigue_sin_conteo", Respuesta::Ignorar, false, {"1"}, {"1", "2", "3", "4"}, false},
+            // too (a second dialog) and the table keeps what it showed.
+            CasoConteo{"ignorar_sigue_sin_conteo", Respuesta::Ignorar, false, {"1"}, {"1", "2", "3", "4"}, 2},
             // Abort leaves the count where it was: the old pages stay.
-            CasoConteo{"abortar_deja_todo", Respuesta::Abortar, false, {"1", "2", "3"}, {"1", "2", "3", "4"}, true})),
+            CasoConteo{"abortar_deja_todo", Respuesta::Abortar, false, {"1", "2", "3"}, {"1", "2", "3", "4"}, 1})),
     [](const auto& info) { return NombreBackend(std::get<0>(info.param)) + "_" + std::get<1>(info.param).nombre; });
 
 class SentenciaDePagina : public ::testing::TestWithParam<Backend> {
@@ -102,7 +106,10 @@ TEST_P(SentenciaDePagina, UnaColumnaInexistenteMuestraLaSentenciaDelAnfitrion) {
     }
 }
 
-TEST_P(SentenciaDePagina, OtroErrorDejaLaTablaComoEstaba) {
+// Any other failure of the page statement reaches the error dialog; when
+// the operator does not retry, the table keeps its rows and the label and
+// selector go back to the page those rows belong to.
+TEST_P(SentenciaDePagina, OtroErrorLlegaAlDialogoYLaEtiquetaSigueEnLaPaginaMostrada) {
     p_->Cargar(kClientes, 4);
     ASSERT_EQ(p_->Columna("ID"), Serie(1, 4));
     // An ordering clause the engine cannot read, kept by OrdenSent 3.
@@ -110,11 +117,15 @@ TEST_P(SentenciaDePagina, OtroErrorDejaLaTablaComoEstaba) {
     p_->grilla().FijarOrderBy(" Order by ID Asc Desc ");
     int cargadas = 0;
     QObject::connect(&p_->grilla(), &TqDbGrid::PaginaCargada, [&](qint16&) { ++cargadas; });
+    p_->operador().Responder(Respuesta::Ignorar);
     p_->Pulsar(p_->grilla().cmdSiguiente());
-    EXPECT_EQ(p_->grilla().PaginaActual(), 2);
+    ASSERT_EQ(p_->operador().Dialogos().size(), 1);
+    EXPECT_EQ(p_->operador().Dialogos().at(0).botones, BotonesMensaje::AbortarReintentarIgnorar);
+    EXPECT_EQ(p_->grilla().PaginaActual(), 1);
+    EXPECT_TRUE(p_->grilla().lblPaginas()->text().endsWith(QStringLiteral(" 1 de 3"))) << p_->grilla().lblPaginas()->text().toStdString();
+    EXPECT_EQ(p_->grilla().cboPagSelect()->currentText(), QStringLiteral("1"));
     EXPECT_EQ(p_->Columna("ID"), Serie(1, 4));
     EXPECT_EQ(cargadas, 0);
-    EXPECT_TRUE(p_->operador().Dialogos().isEmpty());
 }
 
 TEST_P(SentenciaDePagina, UnaSondaFallidaLlegaAlDialogoYReintentarLaRepite) {

@@ -169,30 +169,41 @@ TEST_P(Paginas, NumeraLasFilasDesdeElPrincipioDeLaPagina) {
     EXPECT_EQ(p_->Numeros(), Serie(101, 120));
 }
 
-TEST_P(Paginas, UnProcedimientoSeMuestraEnteroEnCadaPagina) {
+// A procedure call runs once; its rows are held and paged like a table's.
+TEST_P(Paginas, UnProcedimientoSeLeeUnaVezYSePaginaComoUnaTabla) {
     ASSERT_TRUE(p_->CrearComprobantes(7));
     p_->Cargar(QStringLiteral("exec TQ_TAREAS_ENCOMIENDAS '01/01/2000','31/12/2030','0001','0'"), 3);
     TqDbGrid& g = p_->grilla();
+    EXPECT_TRUE(g.FilasRetenidas());
     EXPECT_EQ(g.Tabla(), "TQ_TAREAS_ENCOMIENDAS");
     EXPECT_EQ(p_->EntradasPaginas(), QStringList({"1", "2", "3"}));
-    const QStringList todos = {"0001-0001", "0001-0002", "0001-0003", "0001-0004",
-                               "0001-0005", "0001-0006", "0001-0007"};
-    EXPECT_EQ(p_->Columna("IDCOMPROBANTE"), todos);
+    EXPECT_EQ(p_->Columna("IDCOMPROBANTE"), QStringList({"0001-0001", "0001-0002", "0001-0003"}));
+    // Vouchers written after the load are not seen until ACTUALIZAR runs it again.
+    ASSERT_TRUE(p_->g().Datos().Ejecutar(QStringLiteral(
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, UNEGOCIO, UNEGOCIO_DESTINO, CVTA, REMITENTE, DESTINATARIO, "
+        "NETO, IVA, TOTAL, RETGAN_NRO) VALUES ('RM', '0001-0008', '08/01/2024', '0001', '0002', 'ZCON', 'R', 'D', "
+        "100, 21, 121, 0)")));
     p_->Pulsar(g.cmdUltimo());
     EXPECT_EQ(g.PaginaActual(), 3);
-    EXPECT_EQ(p_->Columna("IDCOMPROBANTE"), todos);
-    EXPECT_EQ(p_->Numeros(), Serie(7, 13));
+    EXPECT_EQ(p_->Columna("IDCOMPROBANTE"), QStringList({"0001-0007"}));
+    EXPECT_EQ(p_->Numeros(), Serie(7, 7));
+    p_->Comando("ACTUALIZAR");
+    EXPECT_EQ(p_->EntradasPaginas(), QStringList({"1", "2", "3"}));
+    p_->Pulsar(g.cmdUltimo());
+    EXPECT_EQ(p_->Columna("IDCOMPROBANTE"), QStringList({"0001-0007", "0001-0008"}));
     EXPECT_EQ(p_->operador().Dialogos().size(), 0);
 }
 
-TEST_P(Paginas, FiltrarUnProcedimientoNoPuedeContarYLoDice) {
+// Searching a procedure's rows filters the held rows and counts them again.
+TEST_P(Paginas, FiltrarUnProcedimientoFiltraLasFilasRetenidas) {
     ASSERT_TRUE(p_->CrearComprobantes(4));
     p_->Cargar(QStringLiteral("exec TQ_TAREAS_ENCOMIENDAS '01/01/2000','31/12/2030','0001','0'"), 3);
-    p_->operador().Responder(Respuesta::Abortar);
     p_->Buscar("Todos", "0003");
-    ASSERT_EQ(p_->operador().Dialogos().size(), 1);
-    EXPECT_EQ(p_->operador().Dialogos().at(0).icono, IconoMensaje::Critico);
-    EXPECT_EQ(p_->operador().Dialogos().at(0).botones, BotonesMensaje::AbortarReintentarIgnorar);
+    EXPECT_TRUE(p_->operador().Dialogos().isEmpty());
+    EXPECT_EQ(p_->Columna("IDCOMPROBANTE"), QStringList({"0001-0003"}));
+    EXPECT_EQ(p_->EntradasPaginas(), QStringList({"1"}));
+    p_->Comando("ACTUALIZAR");
+    EXPECT_EQ(p_->Columna("IDCOMPROBANTE"), QStringList({"0001-0001", "0001-0002", "0001-0003"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Paginas, ::testing::Values(Backend::SQLite, Backend::Postgres),

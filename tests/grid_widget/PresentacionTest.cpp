@@ -177,9 +177,9 @@ TEST_P(Presentacion, CargaSinTextoLargoYConValoresComoTexto) {
     QStringList fechas;
     for (int i = 0; i < 5; ++i) fechas << ClientesDePrueba()[size_t(i)].fecha;
     EXPECT_EQ(p_->Columna("FECHA"), fechas);
-    const Regional& r = p_->g().RegionalUsuario();
-    EXPECT_EQ(p_->Columna("IMPORTE").at(0), r.NumeroSimple(*r.LeerNumero("10.5")));
-    EXPECT_EQ(p_->Columna("IMPORTE").at(4), r.NumeroSimple(*r.LeerNumero("5000.75")));
+    // Amounts read as money: two decimals, "." between thousands.
+    EXPECT_EQ(p_->Columna("IMPORTE").at(0), QStringLiteral("10,50"));
+    EXPECT_EQ(p_->Columna("IMPORTE").at(4), QStringLiteral("5.000,75"));
     // Every second row is shaded.
     TablaFlex& t = p_->tabla();
     EXPECT_FALSE(t.BackColorDe(1, 2).isValid());
@@ -190,18 +190,26 @@ TEST_P(Presentacion, CargaSinTextoLargoYConValoresComoTexto) {
 }
 
 TEST_P(Presentacion, AjustaCadaColumnaASuTextoMasLargo) {
-    // NOMBRE's longest text: 19 characters (wider by 500 twips), then 20 (narrower by 600).
-    for (int largo : {19, 20}) {
-        std::vector<Cliente> clientes = ClientesDePrueba();
-        clientes[3].nombre = QString(largo, QLatin1Char('w'));
-        ASSERT_TRUE(p_->CrearClientes(clientes));
-        p_->Cargar(kClientes, 5);
-        TablaFlex& t = p_->tabla();
-        const int nombre = p_->ColumnaDe("NOMBRE");
-        const int base = t.AnchoTexto(QString(largo, QLatin1Char('X')));
-        EXPECT_EQ(t.ColWidth(nombre), largo < 20 ? base + 500 : base - 600) << largo;
-        const int id = p_->ColumnaDe("ID");
-        EXPECT_EQ(t.ColWidth(id), t.AnchoTexto("XX") + 500);
+    // NOMBRE's longest text: 19 characters (as many X wide, plus 500 twips),
+    // then 20 (less 600), but never narrower than the text itself: a wide
+    // text ("w") is never cut, a narrow one ("i") keeps the rule's width.
+    for (const QChar letra : {QLatin1Char('w'), QLatin1Char('i')}) {
+        for (int largo : {19, 20}) {
+            std::vector<Cliente> clientes = ClientesDePrueba();
+            const QString texto(largo, letra);
+            clientes[3].nombre = texto;
+            ASSERT_TRUE(p_->CrearClientes(clientes));
+            p_->Cargar(kClientes, 5);
+            TablaFlex& t = p_->tabla();
+            const int nombre = p_->ColumnaDe("NOMBRE");
+            const int base = t.AnchoTexto(QString(largo, QLatin1Char('X')));
+            const int regla = largo < 20 ? base + 500 : base - 600;
+            SCOPED_TRACE(texto.toStdString());
+            EXPECT_GT(t.ColWidth(nombre), t.AnchoTexto(texto));
+            if (t.AnchoTexto(texto) < regla - 200) EXPECT_EQ(t.ColWidth(nombre), regla);
+            const int id = p_->ColumnaDe("ID");
+            EXPECT_EQ(t.ColWidth(id), t.AnchoTexto("XX") + 500);
+        }
     }
 }
 

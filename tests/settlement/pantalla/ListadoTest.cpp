@@ -78,10 +78,10 @@ TEST_P(Listado, RecalculaYTotalizaLosComprobantesDelPeriodo) {
     // Collected: 520.3 less 60.5 on current account less 242 paid at
     // destination on 0002's own voucher; B-1, paid at destination but
     // issued by 0001, does not count there.
-    EXPECT_EQ(Resumen(t, f), (QStringList{QStringLiteral("="), QStringLiteral("TOTAL A RENDIR=520,3"),
-                                          QStringLiteral("TOTAL CTA.CTE=60,5"), QStringLiteral("TOTAL PAGO DEST.=242"),
-                                          QStringLiteral("TOTAL COBRADO=217,8"), QStringLiteral("TOTAL COMISIONES=48"),
-                                          QStringLiteral("TOTAL A RENDIR=169,8"), QStringLiteral("=")}));
+    EXPECT_EQ(Resumen(t, f), (QStringList{QStringLiteral("="), QStringLiteral("TOTAL A RENDIR=520,30"),
+                                          QStringLiteral("TOTAL CTA.CTE=60,50"), QStringLiteral("TOTAL PAGO DEST.=242,00"),
+                                          QStringLiteral("TOTAL COBRADO=217,80"), QStringLiteral("TOTAL COMISIONES=48,00"),
+                                          QStringLiteral("TOTAL A RENDIR=169,80"), QStringLiteral("=")}));
     EXPECT_EQ(e.frm().UnidadNegocio(), QStringLiteral("0002"));
     EXPECT_EQ(e.frm().FechaDesde(), QStringLiteral("01/03/2026"));
 }
@@ -96,10 +96,10 @@ TEST_P(Listado, PeriodoSinComprobantesDaElBloqueEnCero) {
     ASSERT_EQ(f, 2);
     for (const char* columna : {"NETO", "IVA", "TOTAL", "COMISION", "T_FLETE", "T_SEGURO", "T_OTROS"})
         EXPECT_EQ(t.TextMatrix(f, Columna(t, columna)), QStringLiteral("0,00")) << columna;
-    EXPECT_EQ(Resumen(t, f), (QStringList{QStringLiteral("="), QStringLiteral("TOTAL A RENDIR=0"),
-                                          QStringLiteral("TOTAL CTA.CTE=0"), QStringLiteral("TOTAL PAGO DEST.=0"),
-                                          QStringLiteral("TOTAL COBRADO=0"), QStringLiteral("TOTAL COMISIONES=0"),
-                                          QStringLiteral("TOTAL A RENDIR=0"), QStringLiteral("=")}));
+    EXPECT_EQ(Resumen(t, f), (QStringList{QStringLiteral("="), QStringLiteral("TOTAL A RENDIR=0,00"),
+                                          QStringLiteral("TOTAL CTA.CTE=0,00"), QStringLiteral("TOTAL PAGO DEST.=0,00"),
+                                          QStringLiteral("TOTAL COBRADO=0,00"), QStringLiteral("TOTAL COMISIONES=0,00"),
+                                          QStringLiteral("TOTAL A RENDIR=0,00"), QStringLiteral("=")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Listado, ::testing::Values(Backend::SQLite, Backend::Postgres),
