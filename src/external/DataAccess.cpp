@@ -125,7 +125,10 @@ bool DataAccess::Conectar(bool pedirLogin, int modo, const QString& cadena, bool
 
     ParametrosConexion p;
     p.servidor = servidor_;
-    p.baseDeDatos = base_.trimmed().isEmpty() && clase == Clase::SQLite ? ajustes_.baseDefecto : base_;
+    // No database named: the data layer's default one, on either engine (libpq
+    // would otherwise fall back to a database named after the login).
+    const bool sinNombre = base_.trimmed().isEmpty();
+    p.baseDeDatos = sinNombre ? ajustes_.baseDefecto : base_;
     p.usuario = usuario_;
     p.password = password_;
     p.carpetaDatos = ajustes_.CarpetaDatosEfectiva();
@@ -135,7 +138,9 @@ bool DataAccess::Conectar(bool pedirLogin, int modo, const QString& cadena, bool
     if (!conexion_->motor().Abrir(p, &e)) return Fallar(e.descripcion, e.nativo);
 
     proveedorConexion_ = conexion_->motor().NombreProveedor();
-    conexion_->SetDefaultDatabase(base_.trimmed().isEmpty() ? p.baseDeDatos : base_);
+    // The default database counts as the named one from here on.
+    if (sinNombre) base_ = p.baseDeDatos;
+    conexion_->SetDefaultDatabase(base_);
     conexion_->SetCommandTimeout(conexion_->CommandTimeout());
     if (clase == Clase::SQLite) {
         cadena_ = QStringLiteral("Provider=SQLite;Data Source=%1;").arg(conexion_->motor().Destino());

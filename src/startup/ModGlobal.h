@@ -47,6 +47,9 @@ struct EntornoPrograma {
     std::function<void()> procesarEventos;
     // INI file of the screen hooks (FormKit); default when empty.
     QString ajustesPantallas;
+    // Folder the user can write ("consultas.tqr" goes there when the program
+    // folder is read-only); the user's configuration folder when empty.
+    QString carpetaConfiguracion;
 
     // The real process: folder and name of the executable, its command line
     // (arguments joined by blanks), settings from the environment.
@@ -110,6 +113,9 @@ public:
     // Writes the default lookup definition file at Consultas().ArchivoConsultas();
     // false when it could not be written.
     bool CrearArchivoConsultas();
+    // Points the lookup file at the program folder or, when that cannot be
+    // written, at the configuration folder; false when neither holds it.
+    bool PrepararArchivoConsultas(const QString& carpetaPrograma);
 
     // ---- Configuration store -----------------------------------------------
     QString Cfg(const QString& clave, QString* valorAux = nullptr);

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -148,12 +149,12 @@ ModGlobal::ResultadoInicio ModGlobal::IniciarSesion() {
         if (!datos_.Conexion()->SetDefaultDatabase(datos_.BaseDeDatos())) return ResultadoInicio::Continuar;
         consultas_.FijarConexionConsultas(OcultarClaves(datos_.CadenaConexion(), datos_.Password()));
         consultas_.FijarHabilitado(true);
-        consultas_.FijarArchivoConsultas(carpeta + QStringLiteral("consultas.tqr"));
 
         // 15. An existing lookup file, even an empty one, is left as it is.
-        // A file that cannot be written ends start-up here.
-        if (!ExisteArchivo(consultas_.ArchivoConsultas()) && !CrearArchivoConsultas())
-            return ResultadoInicio::Continuar;
+        // An installed program's folder is usually read-only: the file is then
+        // kept in the user's configuration folder. Only when neither can be
+        // written does start-up end here.
+        if (!PrepararArchivoConsultas(carpeta)) return ResultadoInicio::Continuar;
 
         // 16.
         if (!datos_.Conexion()->SetDefaultDatabase(datos_.BaseDeDatos())) return ResultadoInicio::Continuar;
@@ -185,6 +186,28 @@ void ModGlobal::ConectarEstadisticas() {
     if (TimeOut == 0)
         GrabaCfgTQ(QStringLiteral("TimeOut"), Valor(0), QString(), false, QStringLiteral("BaseDeDatos"), true);
     if (TimeOut == 0) TimeOut = kTiempoPorDefecto;
+}
+
+bool ModGlobal::PrepararArchivoConsultas(const QString& carpetaPrograma) {
+    const QString nombre = QStringLiteral("consultas.tqr");
+    QString configuracion = entorno_.carpetaConfiguracion;
+    if (configuracion.isEmpty())
+        configuracion = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString enPrograma = carpetaPrograma + nombre;
+    const QString enConfiguracion =
+        configuracion.isEmpty() ? QString() : FormKit::AgregarBarra(configuracion) + nombre;
+
+    for (const QString& ruta : {enPrograma, enConfiguracion}) {
+        if (!ruta.isEmpty() && ExisteArchivo(ruta)) {
+            consultas_.FijarArchivoConsultas(ruta);
+            return true;
+        }
+    }
+    consultas_.FijarArchivoConsultas(enPrograma);
+    if (CrearArchivoConsultas()) return true;
+    if (enConfiguracion.isEmpty() || !QDir().mkpath(configuracion)) return false;
+    consultas_.FijarArchivoConsultas(enConfiguracion);
+    return CrearArchivoConsultas();
 }
 
 bool ModGlobal::CrearArchivoConsultas() {

@@ -70,6 +70,7 @@ EntornoPrograma EscenaInicio::Entorno(const QString& linea) const {
     e.ajustesDatos = principal_.Ajustes();
     e.reloj = RelojDePrueba;
     e.ajustesPantallas = QDir(programa_.path()).filePath(QStringLiteral("pantallas.ini"));
+    e.carpetaConfiguracion = CarpetaConfiguracion();
     return e;
 }
 

@@ -9,6 +9,7 @@
 #include "OperadorGuionado.h"
 
 #include <QStringList>
+#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -29,6 +30,8 @@ public:
     BaseDePrueba& Principal() { return principal_; }
 
     QString CarpetaPrograma() const { return programa_.path(); }
+    // The user's configuration folder of the program under test.
+    QString CarpetaConfiguracion() const { return QDir(programa_.path()).filePath(QStringLiteral("config")); }
     QString BaseEstadisticas() const { return baseEstadisticas_; }
     // The login the command line gives (on PostgreSQL the server's admin).
     QString Usuario() const;

@@ -337,6 +337,27 @@ TEST_P(Arranque, LaConfiguracionSeLeeDeLaBasePrincipal) {
     EXPECT_TRUE(g->UtilizarFechaDia);
 }
 
+TEST_P(Arranque, SinBaseNombradaUsaLaBasePorDefectoYLeeLaConfiguracion) {
+    // The run command names no database: the data layer's default one counts
+    // as named, so the user's unit and the lookup file are there.
+    auto principal = escena_->ConectarPrincipal();
+    Ejecutar(*principal, QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, UNEGOCIO) VALUES ('%1', '0002')")
+                             .arg(escena_->Usuario()));
+    EntornoPrograma e = escena_->Entorno(QStringLiteral("@Server=%1;@Usuario=%2;@Password=%3;@Caja=2;")
+                                             .arg(GetParam() == Backend::SQLite ? T("(local)") : ServidorDePrueba()->host,
+                                                  escena_->Usuario(), escena_->Password()));
+    e.ajustesDatos.baseDefecto = escena_->Principal().NombreBase();
+    auto g = escena_->Crear(std::move(e));
+    ASSERT_EQ(g->IniciarSesion(), ModGlobal::ResultadoInicio::Continuar);
+    EXPECT_TRUE(g->Datos().Conectado());
+    EXPECT_EQ(g->Datos().BaseDeDatos(), escena_->Principal().NombreBase());
+    EXPECT_TRUE(g->Consultas().Habilitado());
+    EXPECT_TRUE(QFileInfo::exists(ArchivoConsultas()));
+    EXPECT_EQ(g->UNegocioUsuario, T("0002"));
+    EXPECT_NE(g->IdAcceso, 0);
+    EXPECT_TRUE(escena_->operador.Dialogos().isEmpty());
+}
+
 TEST_P(Arranque, UnaBasePrincipalQueNoAbreTermina) {
     auto g = escena_->Crear(QStringLiteral("@Server=%1;@DbName=no_existe_base;@Usuario=%2;@Password=%3;")
                                 .arg(GetParam() == Backend::SQLite ? T("(local)") : ServidorDePrueba()->host,
@@ -410,33 +431,39 @@ TEST_F(ArranqueSqlite, UnArchivoDeConsultasExistenteNoSeToca) {
     }
 }
 
-TEST_F(ArranqueSqlite, UnaConexionSinBaseDeDatosSaltaLasConsultasYLaConfiguracionPeroRegistraElAcceso) {
-    // An empty name opens the data layer's default database.
-    EntornoPrograma e = escena_.Entorno(T("@Server=(local);@Usuario=operador;@Caja=2;"));
-    e.ajustesDatos.baseDefecto = escena_.Principal().NombreBase();
+TEST_F(ArranqueSqlite, UnaCarpetaDeProgramaDeSoloLecturaGuardaLasConsultasEnLaConfiguracion) {
+    // An installed program's folder cannot be written: the lookup file goes
+    // to the user's configuration folder and start-up goes on to the
+    // configuration and the access row.
+    EntornoPrograma e = escena_.Entorno(escena_.Linea());
+    e.carpetaPrograma = QDir(escena_.CarpetaPrograma()).filePath(T("no-existe"));
     auto g = escena_.Crear(std::move(e));
-    ASSERT_EQ(g->IniciarSesion(), ModGlobal::ResultadoInicio::Continuar);
-    EXPECT_TRUE(g->Datos().Conectado());
-    EXPECT_EQ(g->Datos().BaseDeDatos(), QString());
-    // Steps 9 and 10 ran.
-    EXPECT_TRUE(g->Estadisticas().Conectado());
-    EXPECT_EQ(g->UsuarioLogeado, T("operador"));
-    // Steps 12 to 16 did not.
-    EXPECT_EQ(g->Carpeta().Ruta(), QString());
-    EXPECT_FALSE(g->Consultas().Habilitado());
-    EXPECT_EQ(g->Consultas().ArchivoConsultas(), QString());
-    EXPECT_FALSE(QFileInfo::exists(ArchivoConsultas()));
-    EXPECT_EQ(g->TablaConfiguracion, T("TA_CONFIGURACION"));  // only CfgTQ named it
-    EXPECT_EQ(g->UNegocioUsuario, QString());
-    // Step 17 did.
+    EXPECT_EQ(g->IniciarSesion(), ModGlobal::ResultadoInicio::Continuar);
+    const QString enConfiguracion = QDir(escena_.CarpetaConfiguracion()).filePath(T("consultas.tqr"));
+    EXPECT_EQ(QDir::cleanPath(g->Consultas().ArchivoConsultas()), enConfiguracion);
+    VerificarRegistros(Leer(enConfiguracion), 0);
+    EXPECT_EQ(g->CantidadDecimales, T(" "));
+    EXPECT_EQ(g->UNegocioUsuario, T("   1"));
     EXPECT_NE(g->IdAcceso, 0);
     EXPECT_EQ(FilasAcceso(), 1);
     EXPECT_TRUE(escena_.operador.Dialogos().isEmpty());
+
+    // The next start finds it there and leaves it as it is.
+    Escribir(enConfiguracion, QByteArray("propio"));
+    EntornoPrograma otra = escena_.Entorno(escena_.Linea());
+    otra.carpetaPrograma = QDir(escena_.CarpetaPrograma()).filePath(T("no-existe"));
+    auto g2 = escena_.Crear(std::move(otra));
+    EXPECT_EQ(g2->IniciarSesion(), ModGlobal::ResultadoInicio::Continuar);
+    EXPECT_EQ(Leer(enConfiguracion), QByteArray("propio"));
+    EXPECT_EQ(FilasAcceso(), 2);
 }
 
-TEST_F(ArranqueSqlite, UnArchivoDeConsultasQueNoSePuedeEscribirTerminaElArranqueEnSilencio) {
+TEST_F(ArranqueSqlite, SinCarpetaDondeEscribirLasConsultasTerminaElArranqueEnSilencio) {
+    Escribir(QDir(escena_.CarpetaPrograma()).filePath(T("archivo")), QByteArray("x"));
     EntornoPrograma e = escena_.Entorno(escena_.Linea());
     e.carpetaPrograma = QDir(escena_.CarpetaPrograma()).filePath(T("no-existe"));
+    // A folder below a plain file can never be made.
+    e.carpetaConfiguracion = QDir(escena_.CarpetaPrograma()).filePath(T("archivo/config"));
     auto g = escena_.Crear(std::move(e));
     EXPECT_EQ(g->IniciarSesion(), ModGlobal::ResultadoInicio::Continuar);
     EXPECT_TRUE(g->Datos().Conectado());
