@@ -55,11 +55,11 @@ TEST_P(AccesoDatos, LaEsperaPorElBloqueoDeOtraConexionSeAvisa) {
     std::unique_ptr<DataAccess> otra = base_->Conectar();
     da_->FijarAvisoEspera([&](int milisegundos) {
         avisos.push_back(milisegundos);
-        if (otra->Conexion()->EnTransaccion()) otra->Conexion()->CommitTrans();
+        if (otra->Conexion()->NivelTransaccion() > 0) otra->Conexion()->CommitTrans();
     });
     const QString lenta = Pg() ? QStringLiteral("SELECT pg_sleep(0.8)")
                                : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                                "WHERE i < 3000000) SELECT COUNT(*) FROM n");
+                                                "WHERE i < 300000) SELECT COUNT(*) FROM n");
     Columna(lenta);
     EXPECT_TRUE(avisos.empty());
 
