@@ -59,6 +59,11 @@ DataAccess::DataAccess(Operador* operador, AjustesDatos ajustes)
 
 DataAccess::~DataAccess() { Desconectar(); }
 
+void DataAccess::FijarAvisoEspera(Motor::AvisoEspera aviso) {
+    avisoEspera_ = std::move(aviso);
+    if (conexion_) conexion_->motor().FijarAvisoEspera(avisoEspera_);
+}
+
 bool DataAccess::Conectado() const { return conexion_ && conexion_->Abierta(); }
 
 void DataAccess::Desconectar() {
@@ -108,6 +113,7 @@ bool DataAccess::Conectar(bool pedirLogin, int modo, const QString& cadena, bool
     std::unique_ptr<Motor> motor;
     if (clase == Clase::SQLite) motor = std::make_unique<MotorSqlite>();
     else if (clase == Clase::Postgres) motor = std::make_unique<MotorPostgres>();
+    if (motor) motor->FijarAvisoEspera(avisoEspera_);
     conexion_ = std::make_shared<corvan::Conexion>(motor ? std::move(motor) : std::make_unique<MotorSqlite>());
     if (clase == Clase::Otro) {
         return Fallar(QStringLiteral("El proveedor '%1' no está disponible en esta instalación.").arg(proveedor_),

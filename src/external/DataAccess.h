@@ -36,6 +36,9 @@ public:
     const AjustesDatos& Ajustes() const { return ajustes_; }
     // The clock SQLite's getdate() reads; the system clock when not set.
     void FijarReloj(std::function<QDateTime()> reloj) { reloj_ = std::move(reloj); }
+    // Told while a statement of this instance waits for a lock another
+    // workstation holds (see Motor::FijarAvisoEspera); kept across Conectar.
+    void FijarAvisoEspera(Motor::AvisoEspera aviso);
 
     // True while the connection is open.
     bool Conectado() const;
@@ -104,6 +107,7 @@ private:
     Operador* operador_ = nullptr;
     AjustesDatos ajustes_;
     std::function<QDateTime()> reloj_;
+    Motor::AvisoEspera avisoEspera_;
     std::shared_ptr<corvan::Conexion> conexion_;
     QString servidor_, base_, usuario_, password_, proveedor_, proveedorConexion_, cadena_;
     ErrorAdo ultimoError_;

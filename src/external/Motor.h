@@ -95,6 +95,17 @@ public:
     virtual void FijarTiempoComando(int segundos) = 0;
     // Stops the statement that is running, from any thread.
     virtual void Interrumpir() = 0;
+
+    // Called, on the thread running the statement, while a statement waits
+    // for a lock another connection holds (SQLite's busy wait, a PostgreSQL
+    // lock wait), with the milliseconds waited so far: a few times a second,
+    // never before kAvisoEsperaMs. Not called when nothing waits.
+    using AvisoEspera = std::function<void(int milisegundos)>;
+    static constexpr int kAvisoEsperaMs = 300;
+    void FijarAvisoEspera(AvisoEspera aviso) { avisoEspera_ = std::move(aviso); }
+
+protected:
+    AvisoEspera avisoEspera_;
 };
 
 }  // namespace corvan

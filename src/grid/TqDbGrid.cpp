@@ -292,7 +292,8 @@ void TqDbGrid::CrearControles() {
     imgOrdenAsc_ = ImagenOrden(frmComandos_, "ImgOrdenAsc", QStringLiteral("Orden Ascendente"), 1);
     imgOrdenDesc_ = ImagenOrden(frmComandos_, "ImgOrdenDesc", QStringLiteral("Orden Descendente"), 2);
     for (QLabel* l : {imgOrdenN_, imgOrdenAsc_, imgOrdenDesc_}) l->installEventFilter(this);
-    lblPaginas_ = new QLabel(QStringLiteral("        P\u00e1gina        1 de 2"), frmComandos_);
+    // An empty grid has one page.
+    lblPaginas_ = new QLabel(corvan::MostrarPagina(1, 1).texto, frmComandos_);
     lblPaginas_->setObjectName(QStringLiteral("lblPaginas"));
     comandos->addWidget(lblPagSelect_);
     comandos->addWidget(cboPagSelect_);
@@ -679,6 +680,7 @@ void TqDbGrid::inicializa() {
     txtEdit_->clear();
     txtEdit_->hide();
     FijarOrdenSent(3);
+    lblPaginas_->setText(corvan::MostrarPagina(1, 1).texto);
 }
 
 QString TqDbGrid::EquiCampo(const QString& campo, bool equivalencia) const {

@@ -11,12 +11,15 @@
 #include "UtilTq.h"
 
 #include <QApplication>
-#include <QBoxLayout>
+#include <QGridLayout>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace corvan {
 
@@ -30,6 +33,19 @@ constexpr int kMargenGrillaAlto = 500;
 constexpr int kMargenGrillaAncho = 200;
 
 int Pixeles(int twips) { return twips / TwipsPorPixel; }
+
+// The frame a focused button draws; the rest of the button as the style
+// draws it.
+const char* const kEstiloFoco =
+    "QPushButton { padding: 4px 12px; border: 1px solid #8a8a8a; border-radius: 3px; background: #f2f2f2; }"
+    "QPushButton:hover { background: #e6eef8; }"
+    "QPushButton:pressed { background: #cfdcec; }"
+    "QPushButton:disabled { color: #9a9a9a; border-color: #c4c4c4; }"
+    "QPushButton:focus { border: 2px solid #1565c0; background: #dceaf9; }";
+
+// The window's size when no stored geometry says otherwise.
+constexpr int kAnchoInicial = 1100;
+constexpr int kAltoInicial = 680;
 
 struct DefinicionCampo {
     const char* dataField;
@@ -79,7 +95,18 @@ bool TxtCampo::event(QEvent* e) {
 
 void TxtCampo::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
+    // The click that gave the focus places the cursor when it is released;
+    // the whole text is selected again then, so that typing replaces it.
+    seleccionarAlSoltar_ = e->reason() == Qt::MouseFocusReason;
     emit GotFocus(indice_);
+}
+
+void TxtCampo::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    if (!seleccionarAlSoltar_) return;
+    seleccionarAlSoltar_ = false;
+    // A drag chose its own part of the text.
+    if (!hasSelectedText()) selectAll();
 }
 
 void TxtCampo::focusOutEvent(QFocusEvent* e) {
@@ -118,12 +145,13 @@ FrmCorvan::FrmCorvan(ModGlobal& g, QWidget* parent) : QWidget(parent), g_(g) {
     setObjectName(QStringLiteral("FrmCorvan"));
     setWindowTitle(QStringLiteral("Corvan - Liquidación de Comisiones de Agencias"));
     CrearControles();
-    resize(1100, 680);
+    resize(kAnchoInicial, kAltoInicial);
     // The screen sees every key before the control that has the focus.
     qApp->installEventFilter(this);
 }
 
 FrmCorvan::~FrmCorvan() {
+    g_.Datos().FijarAvisoEspera({});
     // The children outlive this part of the object: their focus and key
     // events must not reach the screen's handlers any more.
     qApp->removeEventFilter(this);
@@ -139,9 +167,16 @@ void FrmCorvan::CrearControles() {
     frame1_ = new QFrame(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setFrameShape(QFrame::StyledPanel);
-    auto* fila = new QHBoxLayout(frame1_);
-    fila->setContentsMargins(10, 8, 10, 8);
-    fila->setSpacing(6);
+    // Two rows of two fields each (number and unit, then the period), the
+    // recorded settlement's date and user beside them and the two buttons
+    // stacked at the right: every caption keeps its whole width from a
+    // 1024-pixel screen up, and the band grows no taller than the buttons.
+    auto* rejilla = new QGridLayout(frame1_);
+    rejilla->setContentsMargins(10, 6, 10, 6);
+    rejilla->setHorizontalSpacing(6);
+    rejilla->setVerticalSpacing(4);
+    // Row and column of each field's label; the field goes one column to the right.
+    const QPoint posiciones[] = {{0, 0}, {0, 2}, {1, 0}, {1, 2}};
 
     for (int i = 0; i < 4; ++i) {
         const DefinicionCampo& d = kCampos[i];
@@ -154,9 +189,11 @@ void FrmCorvan::CrearControles() {
         campo->setFixedWidth(campo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * d.anchoCaracteres + 14);
         auto* etiqueta = new QLabel(QString::fromUtf8(d.etiqueta), frame1_);
         etiqueta->setBuddy(campo);
-        fila->addWidget(etiqueta);
-        fila->addWidget(campo);
-        fila->addSpacing(10);
+        etiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        etiqueta->setMinimumWidth(etiqueta->sizeHint().width());
+        const QPoint& p = posiciones[i];
+        rejilla->addWidget(etiqueta, p.x(), p.y());
+        rejilla->addWidget(campo, p.x(), p.y() + 1, Qt::AlignLeft);
         campos_.append(campo);
         etiquetas_.append(etiqueta);
         connect(campo, &TxtCampo::GotFocus, this, &FrmCorvan::TxtFields_GotFocus);
@@ -164,6 +201,7 @@ void FrmCorvan::CrearControles() {
         connect(campo, &TxtCampo::KeyDown, this, &FrmCorvan::TxtFields_KeyDown);
         connect(campo, &TxtCampo::KeyPress, this, &FrmCorvan::TxtFields_KeyPress);
     }
+    rejilla->setColumnMinimumWidth(4, 12);
 
     lblDatosLiquidacion_ = new QLabel(frame1_);
     lblDatosLiquidacion_->setObjectName(QStringLiteral("LblDatosLiquidacion"));
@@ -171,24 +209,31 @@ void FrmCorvan::CrearControles() {
     QFont negrita = lblDatosLiquidacion_->font();
     negrita.setBold(true);
     lblDatosLiquidacion_->setFont(negrita);
-    fila->addWidget(lblDatosLiquidacion_, 1);
+    // Room for the recording date whatever the user's name.
+    lblDatosLiquidacion_->setMinimumWidth(
+        QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Fecha de Liquidación 00/00/0000")) + 8);
+    rejilla->addWidget(lblDatosLiquidacion_, 0, 5, 2, 1);
+    rejilla->setColumnStretch(5, 1);
 
-    auto* botones = new QVBoxLayout;
-    botones->setSpacing(4);
     cmdComision_ = new QPushButton(QStringLiteral("Reca&lcular Comision Agencia"), frame1_);
     cmdComision_->setObjectName(QStringLiteral("CmdComision"));
     cmdComision_->setProperty("TabIndex", 10);
     cmdGenerar_ = new QPushButton(QStringLiteral("&Ejecutar Consulta >>>"), frame1_);
     cmdGenerar_->setObjectName(QStringLiteral("CmdGenerar"));
     cmdGenerar_->setProperty("TabIndex", 3);
+    int fila = 0;
     for (QPushButton* b : {cmdComision_, cmdGenerar_}) {
-        b->setAutoDefault(false);
+        // Enter on a focused button presses it, as Space does.
+        b->setAutoDefault(true);
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("Recalcular Comision Agencia")) + 30);
-        botones->addWidget(b);
+        rejilla->addWidget(b, fila++, 6);
     }
-    fila->addLayout(botones);
     connect(cmdGenerar_, &QPushButton::clicked, this, [this] { CmdGenerar_Click(); });
     connect(cmdComision_, &QPushButton::clicked, this, [this] { CmdComision_Click(); });
+
+    // The control that has the focus shows it: a field by its colour, a
+    // button by a frame.
+    frame1_->setStyleSheet(QString::fromLatin1(kEstiloFoco));
 
     // Qt's own focus chain follows the screen's order too (number, dates,
     // list button, recalculation button, unit).
@@ -219,12 +264,44 @@ ModGlobal::ResultadoInicio FrmCorvan::Cargar() {
     g_.VestirFormulario(this);
     g_.Formularios().CursorEspera(0);
     g_.Formularios().RestaurarFormulario(this, QString());
+    DentroDeLaPantalla();
+    // A statement kept waiting by another workstation's lock says so in the
+    // status bar while it waits.
+    g_.Datos().FijarAvisoEspera([this](int milisegundos) { AvisoEspera(milisegundos); });
     inicializa();
     tamanioPagina_ = TamanioPagina;
     return ModGlobal::ResultadoInicio::Continuar;
 }
 
 // ---- Layout ------------------------------------------------------------------
+
+void FrmCorvan::DentroDeLaPantalla() {
+    const QScreen* pantalla = screen();
+    if (!pantalla) return;
+    const QRect disponible = pantalla->availableGeometry();
+    // Room for the window manager's frame, whose size is known only once the
+    // window is shown.
+    const QRect marco = frameGeometry().width() > width() ? frameGeometry() : geometry().adjusted(-4, -30, 4, 4);
+    const int extraAncho = marco.width() - width();
+    const int extraAlto = marco.height() - height();
+    const int ancho = std::min(width(), disponible.width() - extraAncho);
+    const int alto = std::min(height(), disponible.height() - extraAlto);
+    if (ancho != width() || alto != height()) resize(ancho, alto);
+    QRect r = frameGeometry().width() > width() ? frameGeometry() : QRect(pos(), QSize(ancho + extraAncho, alto + extraAlto));
+    if (!disponible.contains(r)) {
+        r.moveLeft(std::clamp(r.left(), disponible.left(), std::max(disponible.left(), disponible.right() - r.width() + 1)));
+        r.moveTop(std::clamp(r.top(), disponible.top(), std::max(disponible.top(), disponible.bottom() - r.height() + 1)));
+        move(r.topLeft());
+    }
+}
+
+void FrmCorvan::AvisoEspera(int milisegundos) {
+    MensajeEstado(QStringLiteral("Esperando a otra estación de trabajo que está usando la base de datos (%1 s)...")
+                      .arg(milisegundos / 1000));
+    // The screen keeps painting while the statement waits; the operator's
+    // keys and clicks wait for it to end.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void FrmCorvan::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
@@ -348,6 +425,9 @@ void FrmCorvan::CampoValida(int indice, TxtCampo* campo) {
         const ProblemaNumero problema = RevisarNumero(texto);
         if (problema != ProblemaNumero::Ninguno) return AvisoValidacion(campo, MensajeNumero(problema));
         const QString numero = NumeroNormalizado(texto);
+        // The number the screen already works under: the fields and the
+        // listing stay as they are; only another number starts over.
+        if (!validacionGeneral_ && numero == numeroConfirmado_) return;
         DetalleOn(true);
         if (validacionGeneral_) return;
         const std::optional<bool> enUso = NumeroEnUso(g_, numero);
@@ -418,7 +498,8 @@ void FrmCorvan::TxtFields_GotFocus(int indice) {
     QPalette p = c->palette();
     p.setColor(QPalette::Base, kColorFoco);
     c->setPalette(p);
-    c->setSelection(0, static_cast<int>(c->text().trimmed().length()));
+    // The whole text, blanks included: typing replaces what the field held.
+    c->selectAll();
     campoActual_ = indice;
     ActualizarConsulta(indice);
 }
@@ -432,13 +513,29 @@ void FrmCorvan::TxtFields_LostFocus(int indice) {
 }
 
 void FrmCorvan::TxtFields_KeyDown(int indice, int teclaVirtual, int shift, bool& consumida) {
-    Q_UNUSED(shift);
-    if (fieldBinder_.EsTeclaAvance(teclaVirtual)) {
+    // Shift+Tab goes back along the focus chain without confirming.
+    const bool atras = teclaVirtual == teclaVirtual::Tabulador && (shift & 1);
+    if (!atras && fieldBinder_.EsTeclaAvance(teclaVirtual)) {
         consumida = true;
         CampoValida(indice, campos_.value(indice));
-        if (!huboError_) fieldBinder_.Avanzar(this, teclaVirtual);
+        if (!huboError_) {
+            // After the last field of the order the listing is next, not a
+            // new settlement number.
+            if (EsUltimoCampo(indice) && cmdGenerar_->isEnabled() && cmdGenerar_->isVisibleTo(this))
+                cmdGenerar_->setFocus(Qt::TabFocusReason);
+            else
+                fieldBinder_.Avanzar(this, teclaVirtual);
+        }
     }
     ActualizarConsulta(indice);
+}
+
+bool FrmCorvan::EsUltimoCampo(int indice) const {
+    const TxtCampo* c = campos_.value(indice);
+    if (!c || indice == 0) return false;
+    for (const TxtCampo* otro : campos_)
+        if (otro->property("TabIndex").toInt() > c->property("TabIndex").toInt()) return false;
+    return true;
 }
 
 void FrmCorvan::TxtFields_KeyPress(int indice, int& caracter) {

@@ -73,10 +73,12 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     bool TeclaAbajo(QKeyEvent* e);
     int indice_;
+    bool seleccionarAlSoltar_ = false;
 };
 
 class FrmCorvan : public QWidget {
@@ -162,6 +164,14 @@ private:
     // FrmCorvan.cpp
     void CrearControles();
     void Distribuir();
+    // Fits the window into the screen's available area (what the stored
+    // geometry gave, or the default size), moving it inside when needed.
+    void DentroDeLaPantalla();
+    // The status-bar notice while a statement waits for another
+    // workstation's lock; lets the screen repaint.
+    void AvisoEspera(int milisegundos);
+    // Whether the field is the last of the header's focus order.
+    bool EsUltimoCampo(int indice) const;
     void TxtFields_GotFocus(int indice);
     void TxtFields_LostFocus(int indice);
     void TxtFields_KeyDown(int indice, int teclaVirtual, int shift, bool& consumida);

@@ -50,6 +50,8 @@ void FrmCorvan::Grabar() {
         e.fechaDesde = Texto(QStringLiteral("Fecha_Desde")).trimmed();
         e.fechaHasta = Texto(QStringLiteral("Fecha_Hasta")).trimmed();
         const ResultadoGrabacion r = GrabarLiquidacion(g_, e);
+        // A notice of a wait for another workstation is over either way.
+        MensajeEstado(QString());
         switch (r.estado) {
             case ResultadoGrabacion::Estado::Error:
                 huboError_ = true;
@@ -66,7 +68,11 @@ void FrmCorvan::Grabar() {
             default:
                 break;
         }
-        if (!huboError_) inicializa();
+        if (!huboError_) {
+            inicializa();
+            if (r.estado == ResultadoGrabacion::Estado::Grabada)
+                MensajeEstado(QStringLiteral("Liquidación %1 grabada: %2 comprobantes.").arg(e.numero).arg(r.comprobantes));
+        }
     }
     validacionGeneral_ = false;
 }
@@ -131,6 +137,9 @@ void FrmCorvan::MostrarLiquidacion() {
             lblDatosLiquidacion_->setText(QStringLiteral("Fecha de Liquidación ") + d->fecha + QStringLiteral("\n Usuario: ") +
                                           d->usuario);
             if (TxtCampo* c = Campo(QStringLiteral("UNegocio"))) c->setText(d->unegocio);
+            // Its own period, never what was typed for another settlement.
+            if (TxtCampo* c = Campo(QStringLiteral("Fecha_desde"))) c->setText(d->desde);
+            if (TxtCampo* c = Campo(QStringLiteral("Fecha_Hasta"))) c->setText(d->hasta);
             utilTq1_->FijarGrabarEnabled(false);
             utilTq1_->FijarReporteEnabled(true);
         }

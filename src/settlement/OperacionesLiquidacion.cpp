@@ -265,8 +265,24 @@ std::optional<DatosLiquidacion> LeerLiquidacion(ModGlobal& g, const QString& num
     std::optional<DatosLiquidacion> r;
     if (!rs.Eof())
         r = DatosLiquidacion{FormKit::NoNulo(rs[QStringLiteral("fecha")]), FormKit::NoNulo(rs[QStringLiteral("Usuario")]),
-                             FormKit::NoNulo(rs[QStringLiteral("UNegocio")])};
+                             FormKit::NoNulo(rs[QStringLiteral("UNegocio")]), QString(), QString()};
     da.CerrarRecordset(rs);
+    if (!r) return r;
+    // The period the settlement covers, as its vouchers show it (the
+    // settlement's row keeps no period of its own).
+    const QString n = NumeroNormalizado(numero);
+    if (da.AbrirConsulta(QStringLiteral("SELECT MIN(FECHA) AS DESDE, MAX(FECHA) AS HASTA FROM V_MV_CPTE WHERE "
+                                        "(TC <> 'OPG' AND TC <> 'PG') AND (RETGAN_NRO = ") +
+                             n + QStringLiteral(" OR RETGAN_NRO_DEST = ") + n + QLatin1Char(')'),
+                         rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly)) {
+        if (!rs.Eof()) {
+            const QDateTime desde = rs[QStringLiteral("DESDE")].ComoFechaHora();
+            const QDateTime hasta = rs[QStringLiteral("HASTA")].ComoFechaHora();
+            if (desde.isValid()) r->desde = g.RegionalUsuario().FechaCorta(desde.date());
+            if (hasta.isValid()) r->hasta = g.RegionalUsuario().FechaCorta(hasta.date());
+        }
+        da.CerrarRecordset(rs);
+    }
     return r;
 }
 

@@ -69,6 +69,9 @@ QString FechaHastaOPorDefecto(ModGlobal& g, const QString& fechaHasta);
 
 struct DatosLiquidacion {
     QString fecha, usuario, unegocio;  // FormKit::NoNulo of the row's columns
+    // The first and the last date of the settlement's vouchers in the
+    // operator's short form; empty when no voucher carries the number.
+    QString desde, hasta;
 };
 // The settlement's row of V_MV_CORVAN; nullopt when there is none, when the
 // number is not valid or when the read fails.

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace corvan;
 using namespace corvan::prueba;
@@ -45,6 +46,36 @@ protected:
     std::unique_ptr<BaseDePrueba> base_;
     std::unique_ptr<DataAccess> da_;
 };
+
+// A statement kept waiting by another connection's lock tells the listener
+// while it waits (here the listener lets the lock go, so the statement then
+// runs); a statement that merely takes its time does not.
+TEST_P(AccesoDatos, LaEsperaPorElBloqueoDeOtraConexionSeAvisa) {
+    std::vector<int> avisos;
+    std::unique_ptr<DataAccess> otra = base_->Conectar();
+    da_->FijarAvisoEspera([&](int milisegundos) {
+        avisos.push_back(milisegundos);
+        if (otra->Conexion()->NivelTransaccion() > 0) otra->Conexion()->CommitTrans();
+    });
+    const QString lenta = Pg() ? QStringLiteral("SELECT pg_sleep(0.8)")
+                               : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                "WHERE i < 300000) SELECT COUNT(*) FROM n");
+    Columna(lenta);
+    EXPECT_TRUE(avisos.empty());
+
+    // The server ends the holder's transaction by itself after a while, so
+    // that a listener never told fails the test instead of hanging it.
+    if (Pg()) ASSERT_TRUE(otra->Ejecutar(QStringLiteral("SET idle_in_transaction_session_timeout = 15000")));
+    ASSERT_TRUE(otra->Conexion()->BeginTrans());
+    ASSERT_TRUE(otra->Ejecutar(Pg() ? QStringLiteral("LOCK TABLE V_TA_UNIDADNEGOCIO IN EXCLUSIVE MODE")
+                                    : QStringLiteral("INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO,DESCRIPCION) VALUES ('0001','A')")));
+    Ok(QStringLiteral("INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO,DESCRIPCION) VALUES ('0002','B')"));
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_GE(avisos[0], Motor::kAvisoEsperaMs);
+    EXPECT_LT(avisos[0], 10000);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT CODIGO FROM V_TA_UNIDADNEGOCIO ORDER BY CODIGO")),
+              Pg() ? QStringList{QStringLiteral("0002")} : (QStringList{QStringLiteral("0001"), QStringLiteral("0002")}));
+}
 
 TEST_P(AccesoDatos, CadaTipoDeCampoConSuCodigoTamanoYValor) {
     const QString ddl =

@@ -3,6 +3,9 @@
 #include "TiposAdo.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
+
+#include <QElapsedTimer>
 
 #include <QRegularExpression>
 #include <QSet>
@@ -126,10 +129,12 @@ bool MotorPostgres::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
     // environment.
     std::vector<const char*> claves;
     std::vector<const char*> valores;
+    parametros_.clear();
     auto agregar = [&](const char* k, const QByteArray& v) {
         if (!v.isEmpty()) {
             claves.push_back(k);
             valores.push_back(v.constData());
+            parametros_.emplace_back(QByteArray(k), v);
         }
     };
     agregar("host", host);
@@ -171,6 +176,8 @@ void MotorPostgres::Cerrar() {
     }
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
+    if (observador_) PQfinish(observador_);
+    observador_ = nullptr;
     origenes_.clear();
 }
 
@@ -312,11 +319,70 @@ bool MotorPostgres::Ejecutar(const QString& sql, const QList<Valor>& parametros,
         formatos.push_back(formato);
     }
     const QByteArray texto = sql.toUtf8();
-    pg_result* res = PQexecParams(conn_, texto.constData(), static_cast<int>(parametros.size()), nullptr,
-                                  valores.data(), largos.data(), formatos.data(), 0);
+    pg_result* res = PQsendQueryParams(conn_, texto.constData(), static_cast<int>(parametros.size()), nullptr,
+                                       valores.data(), largos.data(), formatos.data(), 0)
+                         ? EsperarResultado()
+                         : nullptr;
     const bool ok = LeerResultado(res, r, e, textoOriginal.isEmpty() ? sql : textoOriginal);
     PQclear(res);
     return ok;
+}
+
+pg_result* MotorPostgres::EsperarResultado() {
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 ultimaRevision = 0;
+    while (PQisBusy(conn_)) {
+        pollfd f{PQsocket(conn_), POLLIN, 0};
+        if (f.fd < 0) break;
+        ::poll(&f, 1, 100);
+        if (!PQconsumeInput(conn_)) break;
+        const qint64 esperado = reloj.elapsed();
+        if (avisoEspera_ && esperado >= kAvisoEsperaMs && esperado - ultimaRevision >= kAvisoEsperaMs &&
+            PQisBusy(conn_)) {
+            ultimaRevision = esperado;
+            if (BloqueadaPorOtra()) avisoEspera_(static_cast<int>(esperado));
+        }
+    }
+    // As PQexecParams: the last result, or the first failure.
+    pg_result* resultado = nullptr;
+    while (pg_result* r = PQgetResult(conn_)) {
+        const auto estado = resultado ? PQresultStatus(resultado) : PGRES_EMPTY_QUERY;
+        if (estado == PGRES_FATAL_ERROR || estado == PGRES_BAD_RESPONSE) {
+            PQclear(r);
+            continue;
+        }
+        PQclear(resultado);
+        resultado = r;
+    }
+    return resultado;
+}
+
+bool MotorPostgres::BloqueadaPorOtra() {
+    if (!observador_) {
+        std::vector<const char*> claves;
+        std::vector<const char*> valores;
+        for (const auto& [k, v] : parametros_) {
+            claves.push_back(k.constData());
+            valores.push_back(v.constData());
+        }
+        claves.push_back(nullptr);
+        valores.push_back(nullptr);
+        observador_ = PQconnectdbParams(claves.data(), valores.data(), 0);
+        if (PQstatus(observador_) != CONNECTION_OK) {
+            PQfinish(observador_);
+            observador_ = nullptr;
+            return false;
+        }
+    }
+    const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
+    const char* vals[1] = {pid.constData()};
+    pg_result* res = PQexecParams(observador_, "SELECT cardinality(pg_blocking_pids($1::int)) > 0", 1, nullptr,
+                                  vals, nullptr, nullptr, 0);
+    const bool bloqueada = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 &&
+                           qstrcmp(PQgetvalue(res, 0, 0), "t") == 0;
+    PQclear(res);
+    return bloqueada;
 }
 
 bool MotorPostgres::EjecutarProcedimiento(const QString& nombre, const QStringList& argumentos, Resultado* r,

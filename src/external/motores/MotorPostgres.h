@@ -12,6 +12,8 @@
 
 #include <QHash>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -57,8 +59,19 @@ private:
     void LlenarError(pg_result* res, ErrorMotor* e) const;
     bool LeerResultado(pg_result* res, Resultado* r, ErrorMotor* e, const QString& textoOriginal);
     QString NombreTabla(unsigned int oid, int columna, QString* nombreColumna);
+    // Waits for the statement sent with PQsendQueryParams and returns its
+    // result as PQexecParams would (null when the connection failed). While
+    // it waits longer than kAvisoEsperaMs and another session holds a lock it
+    // needs, avisoEspera_ is told.
+    pg_result* EsperarResultado();
+    // Whether this connection's statement is waiting for another session's
+    // lock, asked over a second connection opened on first need (false when
+    // that connection cannot be opened).
+    bool BloqueadaPorOtra();
 
     pg_conn* conn_ = nullptr;
+    pg_conn* observador_ = nullptr;
+    std::vector<std::pair<QByteArray, QByteArray>> parametros_;  // what conn_ was opened with
     pg_cancel* cancelar_ = nullptr;
     std::mutex mutexCancelar_;
     QString destino_;

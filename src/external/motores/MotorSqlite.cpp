@@ -1,5 +1,7 @@
 #include "MotorSqlite.h"
 
+#include <algorithm>
+
 #include "TiposAdo.h"
 
 #include <sqlite3.h>
@@ -168,7 +170,8 @@ bool MotorSqlite::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
     // answer with that text instead of reporting the missing column.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(db_, p.esperaBloqueoMs);
+    esperaBloqueoMs_ = p.esperaBloqueoMs;
+    sqlite3_busy_handler(db_, &MotorSqlite::Ocupada, this);
     sqlite3_create_function_v2(db_, "getdate", 0, SQLITE_UTF8, &reloj_, FuncionGetDate, nullptr, nullptr, nullptr);
     sqlite3_progress_handler(db_, 2000, &MotorSqlite::Progreso, this);
     // WAL lets readers go on while another workstation writes; NORMAL sync is
@@ -191,6 +194,22 @@ void MotorSqlite::Cerrar() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+}
+
+int MotorSqlite::Ocupada(void* yo, int intentos) {
+    auto* m = static_cast<MotorSqlite*>(yo);
+    if (intentos == 0) {
+        m->esperando_.start();
+        m->ultimoAviso_ = 0;
+    }
+    const qint64 esperado = m->esperando_.elapsed();
+    if (esperado >= m->esperaBloqueoMs_) return 0;
+    if (m->avisoEspera_ && esperado >= kAvisoEsperaMs && esperado - m->ultimoAviso_ >= kAvisoEsperaMs) {
+        m->ultimoAviso_ = esperado;
+        m->avisoEspera_(static_cast<int>(esperado));
+    }
+    sqlite3_sleep(static_cast<int>(std::min<qint64>(25, m->esperaBloqueoMs_ - esperado)));
+    return 1;
 }
 
 int MotorSqlite::Progreso(void* yo) {

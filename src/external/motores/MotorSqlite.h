@@ -53,11 +53,17 @@ private:
     bool EjecutarPreparada(sqlite3_stmt* st, Resultado* r, ErrorMotor* e);
     void LlenarError(int codigo, ErrorMotor* e) const;
     static int Progreso(void* yo);
+    // The busy handler: waits in short sleeps up to esperaBloqueoMs_, telling
+    // avisoEspera_ while it waits.
+    static int Ocupada(void* yo, int intentos);
 
     sqlite3* db_ = nullptr;
     QString archivo_;
     std::function<QDateTime()> reloj_;
     int tiempoComando_ = 0;
+    int esperaBloqueoMs_ = 30000;
+    QElapsedTimer esperando_;
+    qint64 ultimoAviso_ = 0;
     QElapsedTimer cronometro_;
     std::atomic<bool> vencido_{false};
 };

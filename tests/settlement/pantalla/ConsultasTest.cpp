@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -58,11 +59,15 @@ TEST_P(Consultas, UnidadElegidaEnLaListaSeEscribeYElFocoSigue) {
     EXPECT_TRUE(conductor.Actuo());
     EXPECT_FALSE(conductor.Forzado());
     EXPECT_EQ(e.Campo(campo::Unidad)->text(), QStringLiteral("0002"));
-    // Confirmed: validated and the focus moved on (past the last field, back
-    // to the number).
+    // Confirmed: validated and the focus moved on past the last field to
+    // the listing button, whose Enter lists the picked unit's vouchers.
     EXPECT_FALSE(e.frm().HuboError());
-    EXPECT_EQ(e.Foco(), e.Campo(campo::Numero));
+    EXPECT_EQ(e.Foco(), e.frm().CmdGenerar());
     EXPECT_TRUE(e.Mensajes().isEmpty()) << e.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    e.Tecla(Qt::Key_Return);
+    EXPECT_EQ(e.Campo(campo::Unidad)->text(), QStringLiteral("0002"));
+    EXPECT_EQ(e.frm().UnidadNegocio(), QStringLiteral("0002"));
+    EXPECT_GT(e.frm().FilaTotales(), 0);
 }
 
 TEST_P(Consultas, NumeroElegidoEnLaListaMuestraEsaLiquidacion) {
