@@ -367,10 +367,10 @@ TEST_P(Columnas, UnAliasSeSondeaConSuExpresion) {
     EXPECT_EQ(p().Columna("Cliente"), (QStringList{"Abel", "Beatriz", "Carla"}));
 }
 
-// A procedure call names no table to probe: the choice is the key alone, it
-// is stored so, the search-field selector keeps "Todos" only, and the call's
-// whole result is still shown.
-TEST_P(Columnas, UnaLlamadaAProcedimientoDejaSoloLaClave) {
+// A procedure call's rows are held by the grid: the choice applies to its
+// columns as to a table's (the key stays last), is stored whole, and the
+// search-field selector offers the chosen columns.
+TEST_P(Columnas, UnaLlamadaAProcedimientoEligeSobreSusColumnas) {
     Ejecutar(p().da(), "INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION) VALUES ('0001', 'CASA CENTRAL')");
     for (int i = 1; i <= 3; ++i)
         Ejecutar(p().da(), QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, UNEGOCIO, "
@@ -390,14 +390,15 @@ TEST_P(Columnas, UnaLlamadaAProcedimientoDejaSoloLaClave) {
         MarcarEntrada(f, 1);
         Pulsar(f.CmdAplica());
     });
-    EXPECT_EQ(ConComas(grilla().CamposSel()), "IDCOMPROBANTE");
-    EXPECT_EQ(grilla().CamposElegidos(), "IDCOMPROBANTE");
+    EXPECT_EQ(ConComas(grilla().CamposSel()), " CONVERT(NVARCHAR,[FECHA],103) AS [FECHA], [UNEGOCIO], IDCOMPROBANTE");
+    EXPECT_EQ(grilla().CamposElegidos(), "[FECHA], [UNEGOCIO], IDCOMPROBANTE");
     EXPECT_EQ(grilla().OrdinalSel(), "1|2|");
-    EXPECT_EQ(p().Guardado().ComoTexto(), "IDCOMPROBANTE");
+    EXPECT_EQ(p().Guardado().ComoTexto(), "CONVERT(NVARCHAR|[FECHA]|103)AS[FECHA]|[UNEGOCIO]|IDCOMPROBANTE");
     QStringList filtro;
     for (int i = 0; i < grilla().CboFiltroCampo()->count(); ++i) filtro << grilla().CboFiltroCampo()->itemText(i);
-    EXPECT_EQ(filtro, QStringList{"Todos"});
-    EXPECT_EQ(p().Encabezados(), encabezados);
+    EXPECT_EQ(filtro, (QStringList{"Todos", "FECHA", "UNEGOCIO"}));
+    EXPECT_EQ(p().Encabezados(), (QStringList{"FECHA", "UNEGOCIO", "IDCOMPROBANTE"}));
+    EXPECT_EQ(encabezados.mid(0, 2), (QStringList{"FECHA", "UNEGOCIO"}));
     EXPECT_EQ(p().Filas(), 3);
 }
 
