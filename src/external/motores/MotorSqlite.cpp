@@ -1,5 +1,6 @@
 #include "MotorSqlite.h"
 
+#include "TextoSqlite.h"
 #include "TiposAdo.h"
 
 #include <sqlite3.h>
@@ -170,6 +171,14 @@ bool MotorSqlite::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db_, p.esperaBloqueoMs);
     sqlite3_create_function_v2(db_, "getdate", 0, SQLITE_UTF8, &reloj_, FuncionGetDate, nullptr, nullptr, nullptr);
+    // The schema's text columns compare as SQL Server's collation does.
+    if (!texto::RegistrarTextoSqlite(db_)) {
+        e->nativo = 4060;
+        e->descripcion = QStringLiteral("No se puede abrir la base de datos \"%1\": %2")
+                             .arg(p.baseDeDatos, QString::fromUtf8(sqlite3_errmsg(db_)));
+        Cerrar();
+        return false;
+    }
     sqlite3_progress_handler(db_, 2000, &MotorSqlite::Progreso, this);
     // WAL lets readers go on while another workstation writes; NORMAL sync is
     // durable enough with WAL and much faster.
