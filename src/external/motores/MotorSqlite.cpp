@@ -300,6 +300,18 @@ void MotorSqlite::LlenarError(int codigo, ErrorMotor* e) const {
     }
 }
 
+void MotorSqlite::LlenarErrorSintaxis(ErrorMotor* e) {
+    e->nativo = 102;
+    e->estadoSql = QStringLiteral("42000");
+    e->descripcion = QStringLiteral("Sintaxis incorrecta: la sentencia contiene un carácter nulo.");
+}
+
+bool MotorSqlite::ContieneNulo(const QString& sql, ErrorMotor* e) {
+    if (!sql.contains(QChar(u'\0'))) return false;
+    LlenarErrorSintaxis(e);
+    return true;
+}
+
 QString MotorSqlite::CitarIdentificador(const QString& nombre) const {
     QString n = nombre;
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -431,6 +443,7 @@ bool MotorSqlite::Ejecutar(const QString& sql, const QList<Valor>& parametros, R
         e->descripcion = QStringLiteral("La conexión está cerrada.");
         return false;
     }
+    if (ContieneNulo(sql, e)) return false;
     vencido_ = false;
     cronometro_.start();
     const QByteArray texto = sql.toUtf8();
@@ -445,8 +458,18 @@ bool MotorSqlite::Ejecutar(const QString& sql, const QList<Valor>& parametros, R
             sqlite3_finalize(st);
             return false;
         }
+        if (!st) {
+            // Only blanks or comments were left; a tail SQLite cannot read
+            // past (it stops at a NUL) is an error, never a position to try
+            // again.
+            if (siguiente <= resto) {
+                LlenarErrorSintaxis(e);
+                return false;
+            }
+            resto = siguiente;
+            continue;
+        }
         resto = siguiente;
-        if (!st) continue;  // only blanks or comments were left
         const int n = sqlite3_bind_parameter_count(st);
         for (int i = 1; i <= n && i <= parametros.size(); ++i) {
             if (!Enlazar(st, i, parametros[i - 1])) {
