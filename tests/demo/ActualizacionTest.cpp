@@ -9,6 +9,7 @@
 #include "BasesPrueba.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace corvan::demo::prueba {
 namespace {
@@ -98,30 +99,32 @@ TEST(ActualizacionSqlite, ColumnasDeTextoPasanAIgnorarMayusculasDeTodaLetra) {
     BaseTemporal base(Motor::SQLite, QStringLiteral("colacion"));
     QString error;
     ASSERT_TRUE(base.Crear(&error)) << error.toStdString();
-    std::unique_ptr<Base> b = base.Abrir(&error);
-    ASSERT_TRUE(b) << error.toStdString();
-    // The schema as earlier versions declared it.
+    // The schema as earlier versions declared it, written by a connection
+    // that knows nothing of TQ_CI.
     QString viejo = ScriptEsquema(false, Esquema::Principal);
     ASSERT_TRUE(viejo.contains(QLatin1String("COLLATE TQ_CI")));
     viejo.replace(QLatin1String("USUARIO  VARCHAR(50) COLLATE TQ_CI NOT NULL"),
                   QLatin1String("USUARIO  VARCHAR(50) COLLATE RTRIM NOT NULL"));
     viejo.replace(QLatin1String("COLLATE TQ_CI"), QLatin1String("COLLATE NOCASE"));
     ASSERT_TRUE(viejo.contains(QLatin1String("COLLATE RTRIM")));
-    ASSERT_TRUE(b->Ejecutar(viejo, &error)) << error.toStdString();
     // Keys in an order that NOCASE and the new collation sort differently.
-    ASSERT_TRUE(b->Ejecutar(QStringLiteral(
-                                "INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ÁLVAREZ'), ('álamo'), ('JOSÉ'), ('Zoe'), "
-                                "('ñandú'), ('NORA'); "
-                                "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('SA', 'M1'), ('jperez', 'M1');"),
-                            &error))
-        << error.toStdString();
-    b.reset();
+    viejo += QStringLiteral(
+        "INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ÁLVAREZ'), ('álamo'), ('JOSÉ'), ('Zoe'), ('ñandú'), ('NORA'); "
+        "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('SA', 'M1'), ('jperez', 'M1');");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(base.Destino().toUtf8().constData(), &db), SQLITE_OK);
+    char* mensaje = nullptr;
+    const int rc = sqlite3_exec(db, viejo.toUtf8().constData(), nullptr, nullptr, &mensaje);
+    const std::string texto = mensaje ? mensaje : "";
+    sqlite3_free(mensaje);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << texto;
 
     bool actualizada = false;
     ASSERT_TRUE(ActualizarBaseSqlite(base.Destino(), &actualizada, &error)) << error.toStdString();
     EXPECT_TRUE(actualizada);
 
-    b = base.Abrir(&error);
+    std::unique_ptr<Base> b = base.Abrir(&error);
     ASSERT_TRUE(b) << error.toStdString();
     EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE sql LIKE '%COLLATE NOCASE%' OR "
                                        "sql LIKE '%COLLATE RTRIM%'")),
