@@ -55,7 +55,9 @@ protected:
                  "('RM', 'A', '2026-03-02', '0001', 'MUEBLERÍA EL ÁRBOL'), "
                  "('RM', 'B', '2026-03-02', '0001', 'MUEBLERIA SIN TILDE'), "
                  "('RM', 'C', '2026-03-02', '0001', 'mueblería del sur'), "
-                 "('RM', 'D', '2026-03-02', '0001', 'FERRETERÍA')",
+                 "('RM', 'D', '2026-03-02', '0001', 'FERRETERÍA'), "
+                 "('RM', 'E', '2026-03-02', '0001', 'CASA_CENTRAL'), "
+                 "('RM', 'F', '2026-03-02', '0001', 'CASAS DEL SUR')",
              })
             Ok(QString::fromUtf8(sql));
     }
@@ -78,8 +80,13 @@ TEST_P(TextoYFechas, LikeEIgualdadIgnoranMayusculasDeTodaLetra) {
         {"like_mayusculas_con_tilde", "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE REMITENTE LIKE N'%MUEBLERÍA%'", "A|C"},
         {"like_la_tilde_cuenta", "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE REMITENTE LIKE '%muebleria%'", "B"},
         {"like_a_acentuada_en_medio", "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE REMITENTE LIKE '%el árbol'", "A"},
-        {"not_like", "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE REMITENTE NOT LIKE '%Í%'", "B"},
+        {"not_like", "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE REMITENTE NOT LIKE '%Í%'", "B|E|F"},
         {"like_guion_bajo_es_una_letra", "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE REMITENTE LIKE 'ferreter_a'", "D"},
+        {"like_ascii", "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE REMITENTE LIKE 'casa%sur'", "F"},
+        {"like_con_escape", "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE REMITENTE LIKE 'casa!_%' ESCAPE '!'", "E"},
+        {"like_con_escape_y_tilde",
+         "SELECT IDCOMPROBANTE FROM V_MV_CPTE WHERE REMITENTE LIKE '%í!%' ESCAPE '!' OR REMITENTE LIKE 'ferretería'",
+         "D"},
         // LIKE on the key columns that ignore case in equality too.
         {"like_e_con_tilde_en_clave", "SELECT NOMBRE FROM TA_USUARIOS WHERE NOMBRE LIKE 'jos%'", "JOSE|JOSÉ"},
         {"like_e_minuscula_con_tilde", "SELECT NOMBRE FROM TA_USUARIOS WHERE NOMBRE LIKE '%é'", "JOSÉ"},

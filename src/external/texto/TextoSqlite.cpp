@@ -45,6 +45,40 @@ int Colacion(void*, int na, const void* a, int nb, const void* b) {
     return CompararSinMayusculas(sa, sb);
 }
 
+// The LIKE match over two sequences of case-folded characters: greedy, with
+// one backtrack point (the last '%' seen), so linear in practice and never
+// recursive. `esc` is the escape character, or a value no character has.
+template <typename Car>
+bool Coincide(const Car* t, qsizetype nt, const Car* p, qsizetype np, int esc) {
+    qsizetype i = 0, j = 0;
+    qsizetype estrellaP = -1, estrellaT = 0;
+    while (i < nt) {
+        if (j < np) {
+            const Car c = p[j];
+            if (int(c) == esc && j + 1 < np) {
+                if (p[j + 1] == t[i]) {
+                    j += 2;
+                    ++i;
+                    continue;
+                }
+            } else if (c == Car('%')) {
+                estrellaP = ++j;
+                estrellaT = i;
+                continue;
+            } else if (c == Car('_') || c == t[i]) {
+                ++i;
+                ++j;
+                continue;
+            }
+        }
+        if (estrellaP < 0) return false;
+        j = estrellaP;
+        i = ++estrellaT;
+    }
+    while (j < np && p[j] == Car('%') && esc != '%') ++j;
+    return j == np;
+}
+
 QString TextoDe(sqlite3_value* v) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
@@ -67,6 +101,22 @@ void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         }
         escape = e.at(0);
     }
+    // The grid searches every row of a table: ASCII text and pattern (the
+    // usual case) are matched on their bytes, lower-cased, without building
+    // strings; the result is the one the general path gives.
+    const auto* texto = sqlite3_value_text(argv[1]);
+    const int nt = sqlite3_value_bytes(argv[1]);
+    const auto* patron = sqlite3_value_text(argv[0]);
+    const int np = sqlite3_value_bytes(argv[0]);
+    if (EsAscii(texto, nt) && EsAscii(patron, np) && (escape.isNull() || escape.unicode() < 0x80)) {
+        QByteArray t(reinterpret_cast<const char*>(texto), nt);
+        QByteArray p(reinterpret_cast<const char*>(patron), np);
+        for (char& c : t) c = static_cast<char>(MinusculaAscii(static_cast<unsigned char>(c)));
+        for (char& c : p) c = static_cast<char>(MinusculaAscii(static_cast<unsigned char>(c)));
+        const int esc = escape.isNull() ? -1 : MinusculaAscii(static_cast<unsigned char>(escape.unicode()));
+        sqlite3_result_int(ctx, Coincide(t.constData(), t.size(), p.constData(), p.size(), esc) ? 1 : 0);
+        return;
+    }
     sqlite3_result_int(ctx, CoincideLike(TextoDe(argv[1]), TextoDe(argv[0]), escape) ? 1 : 0);
 }
 
@@ -81,36 +131,8 @@ int CompararSinMayusculas(QStringView a, QStringView b) {
 bool CoincideLike(QStringView texto, QStringView patron, QChar escape) {
     const QString t = texto.toString().toCaseFolded();
     const QString p = patron.toString().toCaseFolded();
-    const QChar esc = escape.isNull() ? QChar() : QString(escape).toCaseFolded().at(0);
-    // Greedy matching with one backtrack point, the last '%' seen: linear
-    // in practice, never recursive.
-    qsizetype i = 0, j = 0;
-    qsizetype estrellaP = -1, estrellaT = 0;
-    while (i < t.size()) {
-        if (j < p.size()) {
-            const QChar c = p.at(j);
-            if (!esc.isNull() && c == esc && j + 1 < p.size()) {
-                if (p.at(j + 1) == t.at(i)) {
-                    j += 2;
-                    ++i;
-                    continue;
-                }
-            } else if (c == u'%') {
-                estrellaP = ++j;
-                estrellaT = i;
-                continue;
-            } else if (c == u'_' || c == t.at(i)) {
-                ++i;
-                ++j;
-                continue;
-            }
-        }
-        if (estrellaP < 0) return false;
-        j = estrellaP;
-        i = ++estrellaT;
-    }
-    while (j < p.size() && p.at(j) == u'%' && (esc.isNull() || esc != u'%')) ++j;
-    return j == p.size();
+    const int esc = escape.isNull() ? -1 : QString(escape).toCaseFolded().at(0).unicode();
+    return Coincide(t.utf16(), t.size(), p.utf16(), p.size(), esc);
 }
 
 bool RegistrarTextoSqlite(sqlite3* db) {
