@@ -3,6 +3,7 @@
 // and the floor of reading a statement's rows through the bare engine.
 
 #include "GeneradorDemo.h"
+#include "TextoSqlite.h"
 
 #include <sqlite3.h>
 
@@ -70,6 +71,7 @@ inline long RecorrerFilas(sqlite3_stmt* st) {
 inline long PisoSqlite(const QString& archivo, const QByteArray& sql, const std::vector<QByteArray>& params) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    corvan::texto::RegistrarTextoSqlite(db);  // the schema's text collation, as the engine registers it
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
     for (size_t i = 0; i < params.size(); ++i)

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
             "DESTINATARIO, NETO, IVA, TOTAL, RETGAN_NRO) SELECT TC, IDCOMPROBANTE, FECHA, UNEGOCIO, UNEGOCIO_DESTINO, "
             "CVTA, REMITENTE, DESTINATARIO, NETO, IVA, TOTAL, RETGAN_NRO FROM V_MV_CPTE ORDER BY FECHA, TC, "
             "IDCOMPROBANTE;";
-        if (sqlite3_open(archivo.toUtf8().constData(), &w) != SQLITE_OK ||
+        if (sqlite3_open(archivo.toUtf8().constData(), &w) != SQLITE_OK || !corvan::texto::RegistrarTextoSqlite(w) ||
             sqlite3_exec(w, copia, nullptr, nullptr, &mensaje) != SQLITE_OK) {
             std::fprintf(stderr, "cannot copy the vouchers: %s\n", mensaje ? mensaje : sqlite3_errmsg(w));
             return 1;
@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        !corvan::texto::RegistrarTextoSqlite(db)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(archivo));
         return 1;
     }

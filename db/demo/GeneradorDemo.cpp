@@ -4,6 +4,7 @@
 #include "DestinoFilas.h"
 #include "DestinoPostgres.h"
 #include "DestinoSqlite.h"
+#include "TextoSqlite.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -33,6 +34,12 @@ BaseSqlite AbrirSqlite(const QString& archivo, int banderas, QString* error) {
         return BaseSqlite(nullptr, &sqlite3_close);
     }
     sqlite3_busy_timeout(db, 30000);
+    // The schema's text columns name this collation: creating their indexes
+    // and writing rows into them needs it.
+    if (!texto::RegistrarTextoSqlite(db)) {
+        Fijar(error, QStringLiteral("No se pudo preparar %1: %2").arg(archivo, QString::fromUtf8(sqlite3_errmsg(db))));
+        return BaseSqlite(nullptr, &sqlite3_close);
+    }
     return base;
 }
 
@@ -236,6 +243,45 @@ bool GenerarEstadisticasPostgres(const QString& conninfo, QString* error) {
         error);
 }
 
+namespace {
+
+// The first column of the first row of `sql` as a number; -1 on failure.
+qint64 NumeroSqlite(sqlite3* db, const char* sql, QString* error) {
+    sqlite3_stmt* st = nullptr;
+    qint64 n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    else
+        Fijar(error, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_finalize(st);
+    return n;
+}
+
+// Text columns declared with SQLite's NOCASE or RTRIM become TQ_CI, and the
+// indexes on them are rebuilt in its order. *cambiada: there were such
+// columns. Runs inside the caller's transaction.
+bool ColumnasDeTextoATqCi(sqlite3* db, bool* cambiada, QString* error) {
+    const qint64 viejas = NumeroSqlite(db,
+                                       "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND "
+                                       "(instr(sql, 'COLLATE NOCASE') > 0 OR instr(sql, 'COLLATE RTRIM') > 0)",
+                                       error);
+    if (viejas < 0) return false;
+    *cambiada = viejas > 0;
+    if (viejas == 0) return true;
+    const qint64 version = NumeroSqlite(db, "PRAGMA schema_version", error);
+    if (version < 0) return false;
+    // The new schema version makes every other open connection read the
+    // declarations again; RESET makes this one do so before REINDEX.
+    const QString cierre = QStringLiteral(
+                               "PRAGMA schema_version = %1; PRAGMA writable_schema = RESET; "
+                               "PRAGMA writable_schema = OFF; REINDEX TQ_CI;")
+                               .arg(version + 1);
+    return EjecutarScriptSqlite(db, Recurso(false, QStringLiteral("actualizacion_texto")), error) &&
+           EjecutarScriptSqlite(db, cierre, error);
+}
+
+}  // namespace
+
 bool ActualizarBaseSqlite(const QString& archivo, bool* actualizada, QString* error) {
     if (actualizada) *actualizada = false;
     BaseSqlite db = AbrirSqlite(archivo, SQLITE_OPEN_READWRITE, error);
@@ -256,6 +302,9 @@ bool ActualizarBaseSqlite(const QString& archivo, bool* actualizada, QString* er
                 if (!EjecutarScriptSqlite(db.get(), Recurso(false, QStringLiteral("actualizacion")), e)) return false;
                 if (actualizada) *actualizada = true;
             }
+            bool texto = false;
+            if (!ColumnasDeTextoATqCi(db.get(), &texto, e)) return false;
+            if (texto && actualizada) *actualizada = true;
             return EjecutarScriptSqlite(db.get(), Recurso(false, QStringLiteral("procedimientos")), e);
         },
         error);

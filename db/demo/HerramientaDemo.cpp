@@ -2,6 +2,7 @@
 
 #include "DestinoPostgres.h"
 #include "GeneradorDemo.h"
+#include "TextoSqlite.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -34,7 +35,9 @@ QString CitarConninfo(const QString& valor) {
 qint64 ContarSqlite(const QString& archivo, const char* tabla) {
     sqlite3* db = nullptr;
     qint64 n = -1;
-    if (sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    // The count may be read from an index on a TQ_CI column.
+    if (sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        texto::RegistrarTextoSqlite(db)) {
         sqlite3_stmt* st = nullptr;
         const QByteArray sql = QByteArray("SELECT COUNT(*) FROM ") + tabla;
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)

@@ -7,8 +7,12 @@
 -- The program's statements look settings, users and menu grants up by keys
 -- written in any case ("CantidadDecimales" for the stored CANTIDADDECIMALES),
 -- as SQL Server's case-insensitive collation allows. Those key columns use
--- the case-insensitive collation tq_ci; the other text columns keep the
--- database's own collation, so LIKE works on them.
+-- the case-insensitive collation tq_ci (their primary keys and indexes serve
+-- those lookups); the other text columns keep the database's own collation.
+-- PostgreSQL refuses LIKE and ILIKE under a nondeterministic collation such
+-- as tq_ci, so the data layer writes the program's LIKE as ILIKE with the
+-- ICU collation "und-x-icu" on the pattern: case ignored for every letter,
+-- on any text column.
 
 CREATE COLLATION IF NOT EXISTS tq_ci (
     provider = icu, locale = 'und-u-ks-level2', deterministic = false);

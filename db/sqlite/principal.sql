@@ -4,13 +4,17 @@
 -- (sized text), TEXT (long text), DECIMAL(18,4) (amounts; SQLite keeps them
 -- as REAL, the data layer rounds to four decimals when it reads them), DATE
 -- and DATETIME (ISO text 'yyyy-mm-dd' and 'yyyy-mm-dd hh:mm:ss'), INTEGER,
--- SMALLINT, BOOLEAN. Text columns compare without regard to case, as the
--- statements of the program expect.
+-- SMALLINT, BOOLEAN. Text columns are COLLATE TQ_CI: they compare without
+-- regard to case for every letter ('MUEBLERÍA' = 'mueblería'), with accents
+-- counting, and equality ignores trailing blanks, as the statements of the
+-- program expect from SQL Server. TQ_CI is not built into SQLite: the data
+-- layer registers it (and a LIKE that ignores case the same way) on every
+-- connection; a tool that does not refuses to compare these columns.
 
 -- Business units (agencies).
 CREATE TABLE V_TA_UNIDADNEGOCIO (
-    CODIGO       VARCHAR(4)  COLLATE NOCASE NOT NULL PRIMARY KEY,
-    DESCRIPCION  VARCHAR(60) COLLATE NOCASE NOT NULL
+    CODIGO       VARCHAR(4)  COLLATE TQ_CI NOT NULL PRIMARY KEY,
+    DESCRIPCION  VARCHAR(60) COLLATE TQ_CI NOT NULL
 );
 
 -- Task kinds and the commissions an agency earns on them. CONCEPTO says which
@@ -20,9 +24,9 @@ CREATE TABLE V_TA_UNIDADNEGOCIO (
 -- IDCOMPROBANTE: the recalculation statement names those unqualified over a
 -- join of vouchers, task lines and task kinds.
 CREATE TABLE V_TA_TAREAS (
-    IDTAREA              VARCHAR(10) COLLATE NOCASE NOT NULL PRIMARY KEY,
-    DESCRIPCION          VARCHAR(60) COLLATE NOCASE,
-    CONCEPTO             VARCHAR(10) COLLATE NOCASE NOT NULL
+    IDTAREA              VARCHAR(10) COLLATE TQ_CI NOT NULL PRIMARY KEY,
+    DESCRIPCION          VARCHAR(60) COLLATE TQ_CI,
+    CONCEPTO             VARCHAR(10) COLLATE TQ_CI NOT NULL
                          CHECK (CONCEPTO IN ('FLETE', 'SEGURO', 'OTROS')),
     COMISIONPORC         DECIMAL(9,4),
     COMISIONIMPORTE      DECIMAL(18,4),
@@ -39,14 +43,14 @@ CREATE TABLE V_TA_TAREAS (
 -- (that unit collected the money and earns the destination commission), 0 for
 -- none. The two settlements are independent of each other.
 CREATE TABLE V_MV_CPTE (
-    TC                VARCHAR(4)  COLLATE NOCASE NOT NULL,
-    IDCOMPROBANTE     VARCHAR(20) COLLATE NOCASE NOT NULL,
+    TC                VARCHAR(4)  COLLATE TQ_CI NOT NULL,
+    IDCOMPROBANTE     VARCHAR(20) COLLATE TQ_CI NOT NULL,
     FECHA             DATE NOT NULL,
-    UNEGOCIO          VARCHAR(4)  COLLATE NOCASE NOT NULL,
-    UNEGOCIO_DESTINO  VARCHAR(4)  COLLATE NOCASE,
-    CVTA              VARCHAR(4)  COLLATE NOCASE,
-    REMITENTE         VARCHAR(60) COLLATE NOCASE,
-    DESTINATARIO      VARCHAR(60) COLLATE NOCASE,
+    UNEGOCIO          VARCHAR(4)  COLLATE TQ_CI NOT NULL,
+    UNEGOCIO_DESTINO  VARCHAR(4)  COLLATE TQ_CI,
+    CVTA              VARCHAR(4)  COLLATE TQ_CI,
+    REMITENTE         VARCHAR(60) COLLATE TQ_CI,
+    DESTINATARIO      VARCHAR(60) COLLATE TQ_CI,
     NETO              DECIMAL(18,4),
     IVA               DECIMAL(18,4),
     TOTAL             DECIMAL(18,4),
@@ -64,9 +68,9 @@ CREATE INDEX IX_V_MV_CPTE_RETGAN_NRO_DEST ON V_MV_CPTE (RETGAN_NRO_DEST);
 -- the issuing and of the delivering unit, written by the recalculation.
 CREATE TABLE V_MV_CPTETAREAS (
     ID               INTEGER PRIMARY KEY AUTOINCREMENT,
-    TC               VARCHAR(4)  COLLATE NOCASE NOT NULL,
-    IDCOMPROBANTE    VARCHAR(20) COLLATE NOCASE NOT NULL,
-    IDTAREA          VARCHAR(10) COLLATE NOCASE REFERENCES V_TA_TAREAS (IDTAREA),
+    TC               VARCHAR(4)  COLLATE TQ_CI NOT NULL,
+    IDCOMPROBANTE    VARCHAR(20) COLLATE TQ_CI NOT NULL,
+    IDTAREA          VARCHAR(10) COLLATE TQ_CI REFERENCES V_TA_TAREAS (IDTAREA),
     CANTIDAD         DECIMAL(18,4),
     COSTO            DECIMAL(18,4),
     VALORHORA_S_IVA  DECIMAL(18,4),
@@ -81,82 +85,82 @@ CREATE TABLE V_MV_CORVAN (
     ID           INTEGER PRIMARY KEY AUTOINCREMENT,
     LIQUIDACION  INTEGER NOT NULL UNIQUE,
     FECHA        DATE,
-    USUARIO      VARCHAR(50) COLLATE NOCASE,
+    USUARIO      VARCHAR(50) COLLATE TQ_CI,
     ANULADO      SMALLINT NOT NULL DEFAULT 0,
-    UNEGOCIO     VARCHAR(4)  COLLATE NOCASE
+    UNEGOCIO     VARCHAR(4)  COLLATE TQ_CI
 );
 
 -- Key-value settings.
 CREATE TABLE TA_CONFIGURACION (
-    CLAVE            VARCHAR(50)  COLLATE NOCASE NOT NULL PRIMARY KEY,
-    VALOR            VARCHAR(255) COLLATE NOCASE,
-    VALORAUX         VARCHAR(255) COLLATE NOCASE,
-    GRUPO            VARCHAR(50)  COLLATE NOCASE,
+    CLAVE            VARCHAR(50)  COLLATE TQ_CI NOT NULL PRIMARY KEY,
+    VALOR            VARCHAR(255) COLLATE TQ_CI,
+    VALORAUX         VARCHAR(255) COLLATE TQ_CI,
+    GRUPO            VARCHAR(50)  COLLATE TQ_CI,
     POLITICANEGOCIO  BOOLEAN
 );
 
 CREATE TABLE TA_USUARIOS (
-    NOMBRE           VARCHAR(50)  COLLATE NOCASE NOT NULL PRIMARY KEY,
-    UNEGOCIO         VARCHAR(4)   COLLATE NOCASE,
-    NOMBRE_COMPLETO  VARCHAR(100) COLLATE NOCASE
+    NOMBRE           VARCHAR(50)  COLLATE TQ_CI NOT NULL PRIMARY KEY,
+    UNEGOCIO         VARCHAR(4)   COLLATE TQ_CI,
+    NOMBRE_COMPLETO  VARCHAR(100) COLLATE TQ_CI
 );
 
 -- Access log: one row per run of a program of the suite.
 CREATE TABLE CONTROL_ACCESO (
     ID             INTEGER PRIMARY KEY AUTOINCREMENT,
-    MAQUINA        VARCHAR(50)  COLLATE NOCASE,
-    USUARIO        VARCHAR(50)  COLLATE NOCASE,
-    FORMULARIO     VARCHAR(50)  COLLATE NOCASE,
-    TAREA          VARCHAR(100) COLLATE NOCASE,
+    MAQUINA        VARCHAR(50)  COLLATE TQ_CI,
+    USUARIO        VARCHAR(50)  COLLATE TQ_CI,
+    FORMULARIO     VARCHAR(50)  COLLATE TQ_CI,
+    TAREA          VARCHAR(100) COLLATE TQ_CI,
     INGRESO        DATETIME,
     EGRESO         DATETIME,
-    NOMBREUSUARIO  VARCHAR(50)  COLLATE NOCASE
+    NOMBREUSUARIO  VARCHAR(50)  COLLATE TQ_CI
 );
 
 -- Menu entries granted to users. The access log looks the user up with the
--- login followed by one blank, which SQL Server ignores in an equality; RTRIM
--- gives the same here (at the price of telling case apart in this column).
+-- login as typed followed by one blank, which SQL Server ignores in an
+-- equality, as it ignores case; TQ_CI does both.
 CREATE TABLE TA_TAREAS (
-    USUARIO  VARCHAR(50) COLLATE RTRIM NOT NULL,
-    TAREA    VARCHAR(20) COLLATE NOCASE NOT NULL,
+    USUARIO  VARCHAR(50) COLLATE TQ_CI NOT NULL,
+    TAREA    VARCHAR(20) COLLATE TQ_CI NOT NULL,
     PRIMARY KEY (USUARIO, TAREA)
 );
 
 CREATE TABLE TA_MENU (
-    CLAVE    VARCHAR(20)  COLLATE NOCASE NOT NULL PRIMARY KEY,
-    PROCESO  VARCHAR(100) COLLATE NOCASE,
-    NOMBRE   VARCHAR(100) COLLATE NOCASE
+    CLAVE    VARCHAR(20)  COLLATE TQ_CI NOT NULL PRIMARY KEY,
+    PROCESO  VARCHAR(100) COLLATE TQ_CI,
+    NOMBRE   VARCHAR(100) COLLATE TQ_CI
 );
 
 -- Failed database scripts.
 CREATE TABLE AUX_ERR (
     ID           INTEGER PRIMARY KEY AUTOINCREMENT,
-    PROCESO      VARCHAR(50)  COLLATE NOCASE,
+    PROCESO      VARCHAR(50)  COLLATE TQ_CI,
     FECHA        DATETIME,
     ERROR        INTEGER,
-    DESCRIPCION  VARCHAR(250) COLLATE NOCASE,
+    DESCRIPCION  VARCHAR(250) COLLATE TQ_CI,
     SQL          TEXT,
-    PC           VARCHAR(50)  COLLATE NOCASE,
-    USUARIO      VARCHAR(50)  COLLATE NOCASE
+    PC           VARCHAR(50)  COLLATE TQ_CI,
+    USUARIO      VARCHAR(50)  COLLATE TQ_CI
 );
 
 -- Per-user grid preferences.
 CREATE TABLE TA_CONFIG_FORM (
     ID          INTEGER PRIMARY KEY AUTOINCREMENT,
-    FORMULARIO  VARCHAR(100) COLLATE NOCASE,
-    USUARIO     VARCHAR(50)  COLLATE NOCASE,
-    TIPOOBJETO  VARCHAR(50)  COLLATE NOCASE,
-    NOMBRE      VARCHAR(50)  COLLATE NOCASE,
-    PROPIEDAD   VARCHAR(50)  COLLATE NOCASE,
-    DATAFIELD   VARCHAR(50)  COLLATE NOCASE,
+    FORMULARIO  VARCHAR(100) COLLATE TQ_CI,
+    USUARIO     VARCHAR(50)  COLLATE TQ_CI,
+    TIPOOBJETO  VARCHAR(50)  COLLATE TQ_CI,
+    NOMBRE      VARCHAR(50)  COLLATE TQ_CI,
+    PROPIEDAD   VARCHAR(50)  COLLATE TQ_CI,
+    DATAFIELD   VARCHAR(50)  COLLATE TQ_CI,
     VALOR       TEXT
 );
 CREATE INDEX IX_TA_CONFIG_FORM ON TA_CONFIG_FORM (FORMULARIO, USUARIO, NOMBRE);
 
 -- Cash desks.
 CREATE TABLE V_TA_CAJAS (
-    IDCAJAS      VARCHAR(4)  COLLATE NOCASE NOT NULL PRIMARY KEY,
-    DESCRIPCION  VARCHAR(60) COLLATE NOCASE
+    IDCAJAS      VARCHAR(4)  COLLATE TQ_CI NOT NULL PRIMARY KEY,
+    DESCRIPCION  VARCHAR(60) COLLATE TQ_CI
 );
 
 -- SQLite has no stored procedures. Each row holds the body of one: a single
@@ -164,6 +168,6 @@ CREATE TABLE V_TA_CAJAS (
 -- call. The data layer runs it for "exec NAME 'a', 'b', ..." with the
 -- arguments bound, never spliced into the text.
 CREATE TABLE TQ_PROCEDIMIENTOS (
-    NOMBRE  VARCHAR(128) COLLATE NOCASE NOT NULL PRIMARY KEY,
+    NOMBRE  VARCHAR(128) COLLATE TQ_CI NOT NULL PRIMARY KEY,
     CUERPO  TEXT NOT NULL
 );

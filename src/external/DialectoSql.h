@@ -65,4 +65,12 @@ QList<SentenciaTraducida> TraducirLote(const QString& lote, Motor motor);
 // 20xx, the others 19xx, as on SQL Server.
 QString FechaCortaAIso(const QString& texto);
 
+// The text the bridge writes for a literal holding `texto` on `motor`, or a
+// null QString when the literal stays as written. SQLite: every short date
+// becomes ISO (its dates are ISO text). PostgreSQL reads the short form
+// itself (DateStyle DMY) but puts two-digit years 00-69 in the 2000s, so a
+// short date with a two-digit year becomes ISO there too, with the rule
+// above.
+QString FechaCortaTraducida(const QString& texto, Motor motor);
+
 }  // namespace corvan::dialecto

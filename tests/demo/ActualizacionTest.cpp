@@ -1,11 +1,15 @@
 // The upgrade of a main database made before the delivering unit's
 // settlement column: the column appears, a settlement the delivering unit
 // recorded moves into it (so the issuing unit can settle its part), the
-// procedure lists by both columns, and a second run changes nothing.
+// procedure lists by both columns, and a second run changes nothing. On
+// SQLite, a database whose text columns were declared with the engine's own
+// NOCASE and RTRIM gets the collation that ignores case for every letter,
+// with its indexes rebuilt.
 
 #include "BasesPrueba.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace corvan::demo::prueba {
 namespace {
@@ -89,6 +93,53 @@ TEST_P(Actualizacion, LlevaUnaBaseAnteriorAlEsquemaActual) {
     b = base.Abrir(&error);
     ASSERT_TRUE(b) << error.toStdString();
     EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE RETGAN_NRO_DEST = 4")), QStringLiteral("1"));
+}
+
+TEST(ActualizacionSqlite, ColumnasDeTextoPasanAIgnorarMayusculasDeTodaLetra) {
+    BaseTemporal base(Motor::SQLite, QStringLiteral("colacion"));
+    QString error;
+    ASSERT_TRUE(base.Crear(&error)) << error.toStdString();
+    // The schema as earlier versions declared it, written by a connection
+    // that knows nothing of TQ_CI.
+    QString viejo = ScriptEsquema(false, Esquema::Principal);
+    ASSERT_TRUE(viejo.contains(QLatin1String("COLLATE TQ_CI")));
+    viejo.replace(QLatin1String("USUARIO  VARCHAR(50) COLLATE TQ_CI NOT NULL"),
+                  QLatin1String("USUARIO  VARCHAR(50) COLLATE RTRIM NOT NULL"));
+    viejo.replace(QLatin1String("COLLATE TQ_CI"), QLatin1String("COLLATE NOCASE"));
+    ASSERT_TRUE(viejo.contains(QLatin1String("COLLATE RTRIM")));
+    // Keys in an order that NOCASE and the new collation sort differently.
+    viejo += QStringLiteral(
+        "INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ÁLVAREZ'), ('álamo'), ('JOSÉ'), ('Zoe'), ('ñandú'), ('NORA'); "
+        "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('SA', 'M1'), ('jperez', 'M1');");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(base.Destino().toUtf8().constData(), &db), SQLITE_OK);
+    char* mensaje = nullptr;
+    const int rc = sqlite3_exec(db, viejo.toUtf8().constData(), nullptr, nullptr, &mensaje);
+    const std::string texto = mensaje ? mensaje : "";
+    sqlite3_free(mensaje);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << texto;
+
+    bool actualizada = false;
+    ASSERT_TRUE(ActualizarBaseSqlite(base.Destino(), &actualizada, &error)) << error.toStdString();
+    EXPECT_TRUE(actualizada);
+
+    std::unique_ptr<Base> b = base.Abrir(&error);
+    ASSERT_TRUE(b) << error.toStdString();
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE sql LIKE '%COLLATE NOCASE%' OR "
+                                       "sql LIKE '%COLLATE RTRIM%'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS WHERE NOMBRE = 'josé'")), QStringLiteral("JOSÉ"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS WHERE NOMBRE = 'ÁLAMO'")), QStringLiteral("álamo"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS WHERE NOMBRE = 'ÑANDÚ'")), QStringLiteral("ñandú"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT TAREA FROM TA_TAREAS WHERE USUARIO = 'sa '")), QStringLiteral("M1"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT TAREA FROM TA_TAREAS WHERE USUARIO = 'JPEREZ'")), QStringLiteral("M1"));
+    b.reset();
+
+    // Already upgraded: nothing more to do.
+    ASSERT_TRUE(ActualizarBaseSqlite(base.Destino(), &actualizada, &error)) << error.toStdString();
+    EXPECT_FALSE(actualizada);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Actualizacion, ::testing::Values(Motor::SQLite, Motor::Postgres),

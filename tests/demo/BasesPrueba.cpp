@@ -1,4 +1,5 @@
 #include "BasesPrueba.h"
+#include "TextoSqlite.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -203,7 +204,8 @@ private:
 
 std::unique_ptr<Base> AbrirSqlite(const QString& archivo, QString* error) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        !texto::RegistrarTextoSqlite(db)) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         return nullptr;

@@ -88,6 +88,9 @@ TEST(HerramientaSqlite, CreaLasDosBasesYNoPisaSinPermiso) {
     const QString principal = o.carpeta + QStringLiteral("/CORVAN.db");
     EXPECT_TRUE(salida.contains(principal)) << salida.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("1000 comprobantes"))) << salida.toStdString();
+    // Every count is read (the tables' indexes on text columns need the
+    // schema's collation on the tool's connection too).
+    EXPECT_FALSE(salida.contains(QStringLiteral("-1 "))) << salida.toStdString();
 
     {
         auto base = AbrirSqlite(principal, &error);

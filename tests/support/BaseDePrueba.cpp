@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 
 #include "GeneradorDemo.h"
+#include "TextoSqlite.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -81,7 +82,10 @@ std::unique_ptr<DataAccess> BaseDePrueba::Conectar(Operador* operador) const {
 bool BaseDePrueba::EjecutarNativo(const QString& sql, QString* error) const {
     if (backend_ == Backend::SQLite) {
         sqlite3* db = nullptr;
-        if (sqlite3_open(Destino().toUtf8().constData(), &db) != SQLITE_OK) return false;
+        if (sqlite3_open(Destino().toUtf8().constData(), &db) != SQLITE_OK || !texto::RegistrarTextoSqlite(db)) {
+            sqlite3_close(db);
+            return false;
+        }
         char* msg = nullptr;
         const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg) == SQLITE_OK;
         if (!ok && error) *error = QString::fromUtf8(msg);

@@ -3,7 +3,9 @@
 // ('31/03/26') would compare wrongly and be stored in a form nothing else
 // reads. On SQLite a literal whose whole content is such a date, naming a real
 // day, becomes the ISO literal. PostgreSQL parses the short form itself (the
-// session runs with DateStyle DMY), so there literals stay as written.
+// session runs with DateStyle DMY), so there a literal stays as written unless
+// its year has two digits: PostgreSQL reads '01/01/50' as 2050, SQL Server as
+// 1950, so those become ISO with SQL Server's rule (00-49 20xx, 50-99 19xx).
 
 #include <QDate>
 
@@ -35,9 +37,8 @@ bool Leer(QStringView s, qsizetype* i, QChar c) {
     return false;
 }
 
-}  // namespace
-
-QString FechaCortaAIso(const QString& texto) {
+// FechaCortaAIso, also telling whether the year had two digits.
+QString LeerFechaCorta(const QString& texto, bool* anioCorto) {
     const QStringView s(texto);
     qsizetype i = 0;
     int cifrasAnio = 0;
@@ -47,6 +48,7 @@ QString FechaCortaAIso(const QString& texto) {
     if (mes < 0 || !Leer(s, &i, u'/')) return {};
     int anio = LeerNumero(s, &i, 2, 4, &cifrasAnio);
     if (anio < 0 || cifrasAnio == 3) return {};
+    *anioCorto = cifrasAnio == 2;
     if (cifrasAnio == 2) anio += anio < 50 ? 2000 : 1900;
     const QDate fecha(anio, mes, dia);
     if (anio < 1 || !fecha.isValid()) return {};
@@ -70,14 +72,27 @@ QString FechaCortaAIso(const QString& texto) {
                      .arg(segundo, 2, 10, QLatin1Char('0'));
 }
 
+}  // namespace
+
+QString FechaCortaAIso(const QString& texto) {
+    bool anioCorto = false;
+    return LeerFechaCorta(texto, &anioCorto);
+}
+
+QString FechaCortaTraducida(const QString& texto, Motor motor) {
+    bool anioCorto = false;
+    const QString iso = LeerFechaCorta(texto, &anioCorto);
+    if (motor == Motor::Postgres && !anioCorto) return {};
+    return iso;
+}
+
 namespace pasos {
 
 Tokens FechasCortasAIso(Tokens t, Motor motor) {
-    if (motor != Motor::SQLite) return t;
     Ediciones e;
     for (int i = 0; i < static_cast<int>(t.size()); ++i) {
         if (!CadenaCerrada(t[i])) continue;
-        const QString iso = FechaCortaAIso(ContenidoCadena(t[i]));
+        const QString iso = FechaCortaTraducida(ContenidoCadena(t[i]), motor);
         if (!iso.isNull()) e.Reemplazar(i, i + 1, CitarCadena(iso));
     }
     return e.Aplicar(std::move(t));

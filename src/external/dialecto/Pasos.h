@@ -35,10 +35,12 @@ Tokens ConvertirCast(Tokens t, Motor motor);
 // CONVERT(type, x[, style]) -> the engine's cast or date formatting.
 Tokens ConvertirConvert(Tokens t, Motor motor);
 
-// PostgreSQL: LIKE -> ILIKE.
+// PostgreSQL: x LIKE p -> x ILIKE p COLLATE "und-x-icu" (the collation after
+// the pattern's first term).
 Tokens LikeSinMayusculas(Tokens t, Motor motor);
 
-// SQLite: 'dd/mm/yy[yy][ hh:mm[:ss]]' -> 'yyyy-mm-dd[ hh:mm:ss]'.
+// SQLite: 'dd/mm/yy[yy][ hh:mm[:ss]]' -> 'yyyy-mm-dd[ hh:mm:ss]';
+// PostgreSQL: the same for two-digit years only (FechaCortaTraducida).
 Tokens FechasCortasAIso(Tokens t, Motor motor);
 
 // N'text' -> 'text'.

@@ -299,6 +299,14 @@ bool MotorPostgres::Ejecutar(const QString& sql, const QList<Valor>& parametros,
         e->descripcion = QStringLiteral("La conexión está cerrada.");
         return false;
     }
+    // libpq takes the statement as a C string and would run only the text
+    // before a NUL character: such a text is refused instead.
+    if (sql.contains(QChar(u'\0'))) {
+        e->nativo = 102;
+        e->estadoSql = QStringLiteral("42000");
+        e->descripcion = QStringLiteral("Sintaxis incorrecta: la sentencia contiene un carácter nulo.");
+        return false;
+    }
     std::vector<QByteArray> datos;
     datos.reserve(static_cast<size_t>(parametros.size()));
     std::vector<const char*> valores;

@@ -1,8 +1,9 @@
 #include "MotorSqlite.h"
 
-#include <algorithm>
-
+#include "TextoSqlite.h"
 #include "TiposAdo.h"
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -173,6 +174,14 @@ bool MotorSqlite::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
     esperaBloqueoMs_ = p.esperaBloqueoMs;
     sqlite3_busy_handler(db_, &MotorSqlite::Ocupada, this);
     sqlite3_create_function_v2(db_, "getdate", 0, SQLITE_UTF8, &reloj_, FuncionGetDate, nullptr, nullptr, nullptr);
+    // The schema's text columns compare as SQL Server's collation does.
+    if (!texto::RegistrarTextoSqlite(db_)) {
+        e->nativo = 4060;
+        e->descripcion = QStringLiteral("No se puede abrir la base de datos \"%1\": %2")
+                             .arg(p.baseDeDatos, QString::fromUtf8(sqlite3_errmsg(db_)));
+        Cerrar();
+        return false;
+    }
     sqlite3_progress_handler(db_, 2000, &MotorSqlite::Progreso, this);
     // WAL lets readers go on while another workstation writes; NORMAL sync is
     // durable enough with WAL and much faster.
@@ -310,6 +319,18 @@ void MotorSqlite::LlenarError(int codigo, ErrorMotor* e) const {
     }
 }
 
+void MotorSqlite::LlenarErrorSintaxis(ErrorMotor* e) {
+    e->nativo = 102;
+    e->estadoSql = QStringLiteral("42000");
+    e->descripcion = QStringLiteral("Sintaxis incorrecta: la sentencia contiene un carácter nulo.");
+}
+
+bool MotorSqlite::ContieneNulo(const QString& sql, ErrorMotor* e) {
+    if (!sql.contains(QChar(u'\0'))) return false;
+    LlenarErrorSintaxis(e);
+    return true;
+}
+
 QString MotorSqlite::CitarIdentificador(const QString& nombre) const {
     QString n = nombre;
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -441,6 +462,7 @@ bool MotorSqlite::Ejecutar(const QString& sql, const QList<Valor>& parametros, R
         e->descripcion = QStringLiteral("La conexión está cerrada.");
         return false;
     }
+    if (ContieneNulo(sql, e)) return false;
     vencido_ = false;
     cronometro_.start();
     const QByteArray texto = sql.toUtf8();
@@ -455,8 +477,18 @@ bool MotorSqlite::Ejecutar(const QString& sql, const QList<Valor>& parametros, R
             sqlite3_finalize(st);
             return false;
         }
+        if (!st) {
+            // Only blanks or comments were left; a tail SQLite cannot read
+            // past (it stops at a NUL) is an error, never a position to try
+            // again.
+            if (siguiente <= resto) {
+                LlenarErrorSintaxis(e);
+                return false;
+            }
+            resto = siguiente;
+            continue;
+        }
         resto = siguiente;
-        if (!st) continue;  // only blanks or comments were left
         const int n = sqlite3_bind_parameter_count(st);
         for (int i = 1; i <= n && i <= parametros.size(); ++i) {
             if (!Enlazar(st, i, parametros[i - 1])) {

@@ -52,6 +52,10 @@ public:
 private:
     bool EjecutarPreparada(sqlite3_stmt* st, Resultado* r, ErrorMotor* e);
     void LlenarError(int codigo, ErrorMotor* e) const;
+    // SQLite reads a statement only up to a NUL character: such a text is
+    // refused (error 102) instead of being run in part.
+    static void LlenarErrorSintaxis(ErrorMotor* e);
+    static bool ContieneNulo(const QString& sql, ErrorMotor* e);
     static int Progreso(void* yo);
     // The busy handler: waits in short sleeps up to esperaBloqueoMs_, telling
     // avisoEspera_ while it waits.

@@ -123,7 +123,13 @@ const Caso kCasos[] = {
      "SELECT LENGTH(RTRIM(Nombre)), COALESCE(a, 0), \"Len\" FROM t",
      "SELECT LENGTH(RTRIM(Nombre)), COALESCE(a, 0), \"len\" FROM t"},
     {"like_sin_mayusculas", "SELECT a FROM t WHERE a LIKE 'x%' AND b NOT LIKE '%Y'",
-     "SELECT a FROM t WHERE a LIKE 'x%' AND b NOT LIKE '%Y'", "SELECT a FROM t WHERE a ILIKE 'x%' AND b NOT ILIKE '%Y'"},
+     "SELECT a FROM t WHERE a LIKE 'x%' AND b NOT LIKE '%Y'", "SELECT a FROM t WHERE a ILIKE 'x%' COLLATE \"und-x-icu\" AND b NOT ILIKE '%Y' COLLATE \"und-x-icu\""},
+    // The collation goes after the pattern's first term, whatever it is.
+    {"like_con_patron_compuesto",
+     "SELECT a FROM t WHERE a LIKE N'%x' + b AND a LIKE t.b AND a LIKE (b + '%') AND a LIKE UPPER(b) ESCAPE '!'",
+     "SELECT a FROM t WHERE a LIKE '%x' + b AND a LIKE t.b AND a LIKE (b + '%') AND a LIKE UPPER(b) ESCAPE '!'",
+     "SELECT a FROM t WHERE a ILIKE '%x' COLLATE \"und-x-icu\" + b AND a ILIKE t.b COLLATE \"und-x-icu\" AND a ILIKE (b + '%') COLLATE \"und-x-icu\" AND a ILIKE "
+     "UPPER(b) COLLATE \"und-x-icu\" ESCAPE '!'"},
 
     // CONVERT and CAST.
     {"convert_fecha_con_anio_corto", "SELECT CONVERT(varchar(8), Fecha, 3) FROM t",
@@ -143,7 +149,7 @@ const Caso kCasos[] = {
      "CAST(a AS bigint) FROM t"},
     {"convert_a_fechas", "SELECT CONVERT(datetime, f), CONVERT(datetime, '31/03/26', 103), CONVERT(date, f + 1) FROM t",
      "SELECT f, '2026-03-31', date(f + 1) FROM t",
-     "SELECT CAST(f AS timestamp), CAST('31/03/26' AS timestamp), CAST(f + 1 AS date) FROM t"},
+     "SELECT CAST(f AS timestamp), CAST('2026-03-31' AS timestamp), CAST(f + 1 AS date) FROM t"},
     {"convert_anidado", "SELECT CONVERT(NVARCHAR, CONVERT(datetime, [F]), 103) FROM t",
      "SELECT strftime('%d/%m/%Y', \"F\") FROM t", "SELECT to_char(CAST(\"f\" AS timestamp), 'DD/MM/YYYY') FROM t"},
     {"convert_con_un_solo_argumento_queda", "SELECT CONVERT(a) FROM t", "SELECT CONVERT(a) FROM t", nullptr},
@@ -153,7 +159,7 @@ const Caso kCasos[] = {
      "SELECT CAST(a AS varchar(20)), CAST(a AS int), CAST(f AS timestamp), CAST(a AS numeric(19,4)), "
      "CAST(b AS boolean) FROM t"},
     {"filtro_de_texto_del_grid", " CONVERT(NVARCHAR,[Nombre]) LIKE '%o''b%'",
-     " CAST(\"Nombre\" AS TEXT) LIKE '%o''b%'", " CAST(\"nombre\" AS text) ILIKE '%o''b%'"},
+     " CAST(\"Nombre\" AS TEXT) LIKE '%o''b%'", " CAST(\"nombre\" AS text) ILIKE '%o''b%' COLLATE \"und-x-icu\""},
 
     // DELETE and INSERT without FROM / INTO.
     {"delete_sin_from", "DELETE V_MV_CORVAN WHERE LIQUIDACION =5", "DELETE FROM V_MV_CORVAN WHERE LIQUIDACION =5",
@@ -168,8 +174,11 @@ const Caso kCasos[] = {
      "'x01/03/2026')",
      "INSERT INTO t (f, g, h, i, j) VALUES ('2026-03-07 09:05:00', '1999-12-31 23:59:59', '31/02/2026', "
      "'01/03/2026 ', 'x01/03/2026')",
-     "INSERT INTO t (f, g, h, i, j) VALUES ('7/3/26 9:05', '31/12/1999 23:59:59', '31/02/2026', '01/03/2026 ', "
-     "'x01/03/2026')"},
+     "INSERT INTO t (f, g, h, i, j) VALUES ('2026-03-07 09:05:00', '31/12/1999 23:59:59', '31/02/2026', "
+     "'01/03/2026 ', 'x01/03/2026')"},
+    // SQL Server's two-digit-year cut-off: 49 is 2049, 50 is 1950.
+    {"anio_corto_49_y_50", "SELECT a FROM t WHERE f BETWEEN '01/01/50' AND '31/12/49 23:59'",
+     "SELECT a FROM t WHERE f BETWEEN '1950-01-01' AND '2049-12-31 23:59:00'", nullptr},
 
     // Statements of the program not shown above.
     {"tareas_del_usuario",
@@ -179,7 +188,7 @@ const Caso kCasos[] = {
      "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre  FROM TA_TAREAS INNER JOIN TA_MENU ON "
      "TA_TAREAS.TAREA = TA_MENU.Clave  WHERE (TA_TAREAS.USUARIO = 'SA ') AND (TA_MENU.Proceso LIKE '%CORVAN%')",
      "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre  FROM TA_TAREAS INNER JOIN TA_MENU ON "
-     "TA_TAREAS.TAREA = TA_MENU.Clave  WHERE (TA_TAREAS.USUARIO = 'SA ') AND (TA_MENU.Proceso ILIKE '%CORVAN%')"},
+     "TA_TAREAS.TAREA = TA_MENU.Clave  WHERE (TA_TAREAS.USUARIO = 'SA ') AND (TA_MENU.Proceso ILIKE '%CORVAN%' COLLATE \"und-x-icu\")"},
     {"comisiones_del_periodo",
      "SELECT a.idcomprobante, b.ID,b.costo, b.valorhora_s_iva, a.UNEGOCIO, a.UNEGOCIO_DESTINO, b.IDTAREA, "
      "dbo.V_TA_Tareas.ComisionPorc, dbo.V_TA_Tareas.ComisionImporte,b.Cantidad, dbo.V_TA_Tareas.ComisionPorcDest , "
@@ -196,7 +205,7 @@ const Caso kCasos[] = {
      "V_TA_Tareas.ComisionPorc, V_TA_Tareas.ComisionImporte,b.Cantidad, V_TA_Tareas.ComisionPorcDest , "
      "V_TA_Tareas.ComisionImporteDest, V_TA_Tareas.PorUd  FROM V_MV_Cpte a INNER JOIN  V_MV_CpteTareas b ON a.TC = "
      "b.TC AND a.IDCOMPROBANTE = b.IDCOMPROBANTE INNER JOIN  V_TA_Tareas ON b.IDTAREA = V_TA_Tareas.IdTarea  WHERE "
-     "FECHA >= '01/03/2026' and FECHA <= '31/03/26' AND UNEGOCIO = '0001' order by a.Fecha, a.tc, a.idcomprobante "},
+     "FECHA >= '01/03/2026' and FECHA <= '2026-03-31' AND UNEGOCIO = '0001' order by a.Fecha, a.tc, a.idcomprobante "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sentencias, CasoDeTraduccion, ::testing::ValuesIn(kCasos),

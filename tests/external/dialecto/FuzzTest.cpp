@@ -1,10 +1,13 @@
 // Random and mutated input for the bridge. Whatever it is given, the bridge
 // must end (no step may loop or blow the text up), keep every string literal
-// (only a short date may become its ISO form on SQLite), keep parentheses
+// (only a short date may become its ISO form: any on SQLite, one with a
+// two-digit year on PostgreSQL), keep parentheses
 // balanced when they were, and split batches without losing text. The
 // program's own statements, re-spaced, re-cased and broken over lines, must
 // translate to the same tokens as the originals.
 
+#include "BaseDePrueba.h"
+#include "DataAccess.h"
 #include "DialectoSql.h"
 #include "SentenciasDelPrograma.h"
 #include "dialecto/Token.h"
@@ -24,8 +27,8 @@ Multiconjunto Literales(const Tokens& t, Motor motor, bool aIso) {
     for (const Token& tok : t) {
         if (tok.tipo != TipoToken::Cadena) continue;
         QString c = ContenidoCadena(tok);
-        if (aIso && motor == Motor::SQLite && CadenaCerrada(tok)) {
-            const QString iso = FechaCortaAIso(c);
+        if (aIso && CadenaCerrada(tok)) {
+            const QString iso = FechaCortaTraducida(c, motor);
             if (!iso.isNull()) c = iso;
         }
         ++r[c];
@@ -85,9 +88,12 @@ void Comprobar(const QString& entrada, Motor motor) {
         // the two replace() pairs).
         EXPECT_LE(agregados, 5 * Contar(original, QLatin1StringView("CONVERT"))) << r.texto.toStdString();
     } else if (r.tipo == TipoSentencia::Procedimiento) {
+        // A procedure's arguments: short dates become ISO on SQLite only
+        // (PostgreSQL's procedure reads the short form itself).
         Multiconjunto argumentos;
         for (const QString& a : r.argumentos) ++argumentos[a];
-        for (const auto& [c, n] : esperados) EXPECT_GE(argumentos[c], n) << "argument lost: " << c.toStdString();
+        for (const auto& [c, n] : Literales(original, motor, motor == Motor::SQLite))
+            EXPECT_GE(argumentos[c], n) << "argument lost: " << c.toStdString();
     } else {
         EXPECT_TRUE(esperados.empty());
     }
@@ -273,6 +279,57 @@ TEST(Fuzz, sentenciasDelProgramaMutadasDanLaMismaTraduccion) {
         }
     }
 }
+
+// ---------------------------------------------------------------------------
+// Texts the engines cannot read to the end. SQLite stops reading a statement
+// at a NUL character and libpq takes the text as a C string; whatever the
+// text, the data layer must come back with rows or an error (a statement
+// that never returns is the failure here), and the connection must go on
+// working.
+
+class TextoConNulo : public ::testing::TestWithParam<corvan::prueba::Backend> {};
+
+TEST_P(TextoConNulo, TerminaConResultadoOError) {
+    corvan::prueba::BaseDePrueba base(GetParam());
+    ASSERT_TRUE(base.Lista()) << base.Error().toStdString();
+    auto da = base.Conectar();
+    ASSERT_TRUE(da->Conectado());
+    const QChar nulo(u'\0');
+    const QString textos[] = {
+        QStringLiteral("SELECT 1") + nulo,
+        QString(nulo),
+        nulo + QStringLiteral("SELECT 1"),
+        QStringLiteral("SELECT 1;") + nulo + QStringLiteral("SELECT 2"),
+        QStringLiteral("SELECT '") + nulo + QStringLiteral("'"),
+        QStringLiteral("SELECT 1 -- ") + nulo,
+        QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'x' WHERE CLAVE = '") + nulo + QStringLiteral("'"),
+        QStringLiteral("exec TQ_TAREAS_ENCOMIENDAS '01/01/26','31/12/26','0001','0") + nulo + QStringLiteral("'"),
+    };
+    std::mt19937 azar(13u);
+    std::vector<QString> todos(std::begin(textos), std::end(textos));
+    // The program's statements with a NUL at a random place.
+    for (const auto& s : prueba::SentenciasDelPrograma()) {
+        QString t = s.sql;
+        t.insert(std::uniform_int_distribution<qsizetype>(0, t.size())(azar), nulo);
+        todos.push_back(t);
+    }
+    for (const QString& t : todos) {
+        SCOPED_TRACE(QString(t).replace(nulo, QStringLiteral("\\0")).toStdString());
+        Recordset rs;
+        if (!da->AbrirConsulta(t, rs)) EXPECT_FALSE(da->UltimoError().Description.isEmpty());
+        da->CerrarRecordset(rs);
+        if (!da->Ejecutar(t)) EXPECT_FALSE(da->UltimoError().Description.isEmpty());
+        Recordset uno;
+        ASSERT_TRUE(da->AbrirConsulta(QStringLiteral("SELECT 1 AS UNO"), uno))
+            << da->UltimoError().Description.toStdString();
+        EXPECT_EQ(uno[0].ComoEntero(), 1);
+        da->CerrarRecordset(uno);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, TextoConNulo,
+                         ::testing::Values(corvan::prueba::Backend::SQLite, corvan::prueba::Backend::Postgres),
+                         [](const auto& i) { return corvan::prueba::NombreBackend(i.param); });
 
 }  // namespace
 }  // namespace corvan::dialecto

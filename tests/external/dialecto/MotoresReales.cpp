@@ -1,6 +1,7 @@
 #include "MotoresReales.h"
 
 #include "ServidorPrueba.h"
+#include "TextoSqlite.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -17,6 +18,7 @@ public:
     BaseSqlite() {
         sqlite3_open(":memory:", &db_);
         sqlite3_create_function(db_, "getdate", 0, SQLITE_UTF8, nullptr, &GetDate, nullptr, nullptr);
+        texto::RegistrarTextoSqlite(db_);
     }
     ~BaseSqlite() override { sqlite3_close(db_); }
     Motor motor() const override { return Motor::SQLite; }

@@ -33,8 +33,9 @@ public:
     virtual std::optional<Filas> Ejecutar(const QString& sql, QString* error) = 0;
 };
 
-// An empty in-memory SQLite database with a getdate() function, as the
-// SQLite backend registers one.
+// An empty in-memory SQLite database with a getdate() function, the TQ_CI
+// collation and the LIKE that ignores case, as the SQLite backend registers
+// them.
 std::unique_ptr<BaseReal> AbrirSqlite();
 
 // An empty database on the private test server (one per test run, emptied

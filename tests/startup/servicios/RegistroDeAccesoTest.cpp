@@ -26,6 +26,8 @@ protected:
                  "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('mgomez', 'M2')",
                  "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('lruiz', 'M3')",
                  "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('o''brien', 'M4')",
+                 "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('SA', 'M1')",
+                 "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('NÚÑEZ', 'M3')",
              })
             Ejecutar(*otra_, QString::fromUtf8(sql));
     }
@@ -65,6 +67,12 @@ TEST_P(RegistroDeAcceso, LaFilaDeIngresoConSuTarea) {
         {"tarea_concedida", "corvan", "jperez", "JPEREZ", "CORVAN", "LIQUIDACION DE AGENCIAS"},
         {"proceso_que_contiene_el_nombre", "corvan", "lruiz", "LRUIZ", "CORVAN", "CORVAN NUEVA"},
         {"usuario_con_comilla", "corvan", "o'brien", "OBRIEN", "CORVAN", "TAREA DE OBRIEN"},
+        // The user is looked up as SQL Server compares: case ignored for
+        // every letter, accents kept, the trailing blank ignored.
+        {"login_en_minusculas", "corvan", "sa", "SA", "CORVAN", "LIQUIDACION DE AGENCIAS"},
+        {"login_en_mayusculas", "corvan", "JPEREZ", "JPEREZ", "CORVAN", "LIQUIDACION DE AGENCIAS"},
+        {"login_con_acentos_en_minusculas", "corvan", "núñez", "NÚÑEZ", "CORVAN", "CORVAN NUEVA"},
+        {"login_sin_los_acentos_no", "corvan", "nunez", "NUNEZ", "CORVAN", ""},
         {"tarea_de_otro_programa_no_cuenta", "corvan", "mgomez", "MGOMEZ", "CORVAN", ""},
         {"menu_principal", "zl914vk", "mgomez", "MGOMEZ", "ZL914VK", "MENU PRINCIPAL"},
         {"login_igual_a_la_base", "corvan", "{base}", nullptr, "CORVAN", "CORVAN"},
