@@ -110,8 +110,8 @@ public:
     // must end before showing anything, saying FalloConexion().
     //
     // The password is the command line's "@Password" value; when that is
-    // empty, passwordEntorno; when neither gives one and a server refuses
-    // the login, the operator is asked for it once (PedirLogin).
+    // empty, passwordEntorno. A line without server or login has the data
+    // layer ask the operator for login and password (PedirLogin).
     ResultadoInicio IniciarSesion();
     // Why the main connection did not open, for the operator: "No se pudo
     // conectar con la base de datos <name>: <reason>", the reason a Spanish

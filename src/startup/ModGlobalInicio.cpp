@@ -35,7 +35,6 @@ constexpr qsizetype kLargoTabla = 100;
 constexpr qsizetype kLargoColumnas = 500;
 constexpr qsizetype kLargoRelleno = 500;
 constexpr int kTiempoPorDefecto = 360;
-constexpr int kLoginFallido = 18456;
 
 struct ConsultaPorDefecto {
     const char* titulo;
@@ -125,7 +124,6 @@ ModGlobal::ResultadoInicio ModGlobal::IniciarSesion() {
         const PeticionConexion c = PrepararConexion(p);
         // The password may also come from the environment, which other
         // users of the machine cannot read in the process list.
-        const bool sinPassword = c.password.isEmpty() && entorno_.passwordEntorno.isEmpty();
         datos_.FijarUsuario(c.usuario);
         datos_.FijarBaseDeDatos(c.baseDeDatos);
         datos_.FijarPassword(c.password.isEmpty() ? entorno_.passwordEntorno : c.password);
@@ -133,15 +131,6 @@ ModGlobal::ResultadoInicio ModGlobal::IniciarSesion() {
 
         // 7. The data layer may ask for the login; it reports nothing itself.
         datos_.Conectar(c.pedirLogin, 3, c.cadena, true, true);
-        // A server that wants a password nobody gave: the login prompt, once.
-        if (!datos_.Conectado() && sinPassword && c.cadena.isEmpty() &&
-            datos_.UltimoError().NativeError == kLoginFallido) {
-            if (const auto login = operador().PedirLogin(datos_.Servidor(), datos_.BaseDeDatos(), datos_.Usuario())) {
-                datos_.FijarUsuario(login->usuario);
-                datos_.FijarPassword(login->password);
-                datos_.Conectar(false, 3, QString(), true, true);
-            }
-        }
         // 8. Without the main connection the program ends before showing
         // anything; main says why (FalloConexion).
         if (!datos_.Conectado()) return ResultadoInicio::Terminar;

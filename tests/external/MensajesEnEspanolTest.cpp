@@ -93,7 +93,7 @@ protected:
         rs.Close();
         ASSERT_TRUE(otra_->AbrirConsulta(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid), rs))
             << otra_->UltimoError().Description.toStdString();
-        EXPECT_EQ(rs[0].ComoTexto().toLower().left(1), QStringLiteral("t")) << rs[0].ComoTexto().toStdString();
+        EXPECT_TRUE(rs[0].ComoBooleano()) << rs[0].ComoTexto().toStdString();
         rs.Close();
     }
 
@@ -134,8 +134,8 @@ TEST_F(ConexionPerdida, UnaTransaccionCortadaNoSeConfirmaNiSeAplicaAMedias) {
     // and its commit fails: nothing of it may run on the new connection.
     EXPECT_FALSE(propia_->Ejecutar(kInsertar.arg(QStringLiteral("tercera"))));
     EXPECT_FALSE(propia_->Conexion()->CommitTrans());
-    EXPECT_TRUE(propia_->UltimoError().Description.startsWith(QStringLiteral("La transacción no se confirmó")))
-        << propia_->UltimoError().Description.toStdString();
+    const QString rechazo = propia_->Conexion()->Errors().Item(0).Description;
+    EXPECT_TRUE(rechazo.startsWith(QStringLiteral("La transacción no se confirmó"))) << rechazo.toStdString();
     propia_->Conexion()->RollbackTrans();
     for (const char* d : {"primera", "segunda", "tercera"}) EXPECT_EQ(Contar(QString::fromLatin1(d)), 0) << d;
 
