@@ -134,7 +134,8 @@ TEST_F(ConexionPerdida, UnaTransaccionCortadaNoSeConfirmaNiSeAplicaAMedias) {
     // and its commit fails: nothing of it may run on the new connection.
     EXPECT_FALSE(propia_->Ejecutar(kInsertar.arg(QStringLiteral("tercera"))));
     EXPECT_FALSE(propia_->Conexion()->CommitTrans());
-    const QString rechazo = propia_->Conexion()->Errors().Item(0).Description;
+    const Errores& errores = propia_->Conexion()->Errors();
+    const QString rechazo = errores.Item(errores.Count() - 1).Description;
     EXPECT_TRUE(rechazo.startsWith(QStringLiteral("La transacción no se confirmó"))) << rechazo.toStdString();
     propia_->Conexion()->RollbackTrans();
     for (const char* d : {"primera", "segunda", "tercera"}) EXPECT_EQ(Contar(QString::fromLatin1(d)), 0) << d;
