@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -58,6 +59,23 @@ void TerminarConSenales(QApplication& app, QWidget* pantalla) {
     sigaction(SIGTERM, &accion, nullptr);
 }
 
+// Covers the "@Password" values of the arguments with "*" once they have
+// been read, so that the process list (ps, /proc/<pid>/cmdline) no longer
+// shows them for the rest of the program's life.
+void TaparPassword(int argc, char** argv) {
+    static const char kClave[] = "@password";
+    const size_t largoClave = sizeof kClave - 1;
+    for (int i = 1; i < argc; ++i) {
+        for (char* p = argv[i]; *p; ++p) {
+            if (::strncasecmp(p, kClave, largoClave) != 0) continue;
+            p += largoClave;
+            if (*p == '=') ++p;
+            for (; *p && *p != ';'; ++p) *p = '*';
+            if (!*p) break;
+        }
+    }
+}
+
 // A platform that shows nothing (tests, a service) gets no message box.
 bool HayPantalla() {
     const QString plataforma = QGuiApplication::platformName();
@@ -73,6 +91,7 @@ int main(int argc, char** argv) {
 
     corvan::OperadorQt operador;
     corvan::ModGlobal g(corvan::EntornoPrograma::DelProceso(), &operador);
+    TaparPassword(argc, argv);
     corvan::FrmCorvan pantalla(g);
     operador.FijarPadre(&pantalla);
     TerminarConSenales(app, &pantalla);

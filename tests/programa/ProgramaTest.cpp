@@ -1,6 +1,7 @@
 // The real `corvan` executable, run as a menu would run it, on Qt's
-// offscreen platform: what it says when its database cannot be reached, and
-// that SIGTERM ends it even while a message box waits for an answer.
+// offscreen platform: what it says when its database cannot be reached, that
+// SIGTERM ends it even while a message box waits for an answer, and that the
+// password leaves the process list once read.
 
 #include "BaseDePrueba.h"
 #include "ServidorPrueba.h"
@@ -154,8 +155,9 @@ TEST(TerminarConSenal, SigtermCierraAunqueHayaUnCuadroDeMensajeAbierto) {
     e.insert(QStringLiteral("CORVAN_DATOS"), base.Ajustes().carpetaDatos);
     QProcess p;
     p.setProcessEnvironment(e);
-    p.start(kPrograma, {QStringLiteral("@Server=(local);@DbName=%1;@Usuario=SA;@Password=x;@Caja=1;")
-                            .arg(base.NombreBase())});
+    const QString clave = QStringLiteral("Clave-Sigterm-91");
+    p.start(kPrograma, {QStringLiteral("@Server=(local);@DbName=%1;@Usuario=SA;@Password=%2;@Caja=1;")
+                            .arg(base.NombreBase(), clave)});
     ASSERT_TRUE(p.waitForStarted());
     // The error log is opened just before the dialog shows.
     const QString log = QDir(carpeta.path()).filePath(QStringLiteral("TQERR.LOG"));
@@ -163,6 +165,12 @@ TEST(TerminarConSenal, SigtermCierraAunqueHayaUnCuadroDeMensajeAbierto) {
     ASSERT_TRUE(QFileInfo::exists(log)) << p.readAllStandardError().toStdString();
     QThread::msleep(500);
     ASSERT_EQ(p.state(), QProcess::Running) << "the dialog waits for an answer";
+    // Once read, the password is gone from the process list.
+    QFile lineaProceso(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
+    ASSERT_TRUE(lineaProceso.open(QIODevice::ReadOnly));
+    const QByteArray argumentos = lineaProceso.readAll();
+    EXPECT_TRUE(argumentos.contains("@Password=****************;")) << argumentos.toStdString();
+    EXPECT_FALSE(argumentos.contains(clave.toUtf8())) << argumentos.toStdString();
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(30000)) << "SIGTERM did not end the program";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
