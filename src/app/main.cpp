@@ -1,26 +1,34 @@
 // corvan: the settlement program. Starts the session on the main connection
 // (command line, settings, configuration, access log) and shows the
-// settlement screen; when the main connection cannot be opened it ends with
-// exit code 1 before showing anything.
+// settlement screen. When the main connection cannot be opened it says why
+// on standard error, and in a message box when there is a screen to show it
+// on, and ends with exit code 1 before showing anything else.
 //
 // SIGINT and SIGTERM close the screen as its own close button does, so the
 // access log gets its exit time also when the program runs without a window
-// (QT_QPA_PLATFORM=offscreen) and is stopped with Ctrl-C.
+// (QT_QPA_PLATFORM=offscreen) and is stopped with Ctrl-C; then they end every
+// event loop, so a message box or prompt that is open does not keep the
+// program alive.
 
 #include "FrmCorvan.h"
 #include "ModGlobal.h"
 #include "OperadorQt.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 int tuberiaSenales[2] = {-1, -1};
+// A signal came before the main loop ran: main must not start it.
+bool terminacionPedida = false;
 
 // Only async-signal-safe work here: one byte into the pipe; the event loop
 // does the rest.
@@ -29,14 +37,19 @@ void AlRecibirSenal(int) {
     [[maybe_unused]] const auto escrito = ::write(tuberiaSenales[0], &uno, 1);
 }
 
-// Closes `pantalla` when SIGINT or SIGTERM arrives.
-void CerrarConSenales(QWidget* pantalla) {
+// From now on SIGINT and SIGTERM close `pantalla` (once it is shown) and
+// quit the application, whatever event loop is running.
+void TerminarConSenales(QApplication& app, QWidget* pantalla) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, tuberiaSenales) != 0) return;
-    auto* aviso = new QSocketNotifier(tuberiaSenales[1], QSocketNotifier::Read, pantalla);
-    QObject::connect(aviso, &QSocketNotifier::activated, pantalla, [pantalla] {
+    auto* aviso = new QSocketNotifier(tuberiaSenales[1], QSocketNotifier::Read, &app);
+    QObject::connect(aviso, &QSocketNotifier::activated, &app, [pantalla = QPointer<QWidget>(pantalla)] {
         char byte = 0;
         [[maybe_unused]] const auto leido = ::read(tuberiaSenales[1], &byte, 1);
-        pantalla->close();
+        terminacionPedida = true;
+        if (pantalla && pantalla->isVisible()) pantalla->close();
+        // Ends the main loop and every nested one (a modal dialog's); loops
+        // started after this return at once.
+        QCoreApplication::exit(0);
     });
     struct sigaction accion = {};
     accion.sa_handler = AlRecibirSenal;
@@ -44,6 +57,29 @@ void CerrarConSenales(QWidget* pantalla) {
     accion.sa_flags = SA_RESTART;
     sigaction(SIGINT, &accion, nullptr);
     sigaction(SIGTERM, &accion, nullptr);
+}
+
+// Covers the "@Password" values of the arguments with "*" once they have
+// been read, so that the process list (ps, /proc/<pid>/cmdline) no longer
+// shows them for the rest of the program's life.
+void TaparPassword(int argc, char** argv) {
+    static const char kClave[] = "@password";
+    const size_t largoClave = sizeof kClave - 1;
+    for (int i = 1; i < argc; ++i) {
+        for (char* p = argv[i]; *p; ++p) {
+            if (::strncasecmp(p, kClave, largoClave) != 0) continue;
+            p += largoClave;
+            if (*p == '=') ++p;
+            for (; *p && *p != ';'; ++p) *p = '*';
+            if (!*p) break;
+        }
+    }
+}
+
+// A platform that shows nothing (tests, a service) gets no message box.
+bool HayPantalla() {
+    const QString plataforma = QGuiApplication::platformName();
+    return plataforma != QLatin1String("offscreen") && plataforma != QLatin1String("minimal");
 }
 
 }  // namespace
@@ -55,11 +91,27 @@ int main(int argc, char** argv) {
 
     corvan::OperadorQt operador;
     corvan::ModGlobal g(corvan::EntornoPrograma::DelProceso(), &operador);
+    TaparPassword(argc, argv);
     corvan::FrmCorvan pantalla(g);
     operador.FijarPadre(&pantalla);
+    TerminarConSenales(app, &pantalla);
 
-    if (pantalla.Cargar() == corvan::ModGlobal::ResultadoInicio::Terminar) return 1;
-    CerrarConSenales(&pantalla);
+    if (pantalla.Cargar() == corvan::ModGlobal::ResultadoInicio::Terminar) {
+        const QString motivo = g.FalloConexion();
+        std::fprintf(stderr, "%s\n", motivo.toLocal8Bit().constData());
+        std::fflush(stderr);
+        if (HayPantalla()) {
+            operador.FijarPadre(nullptr);
+            operador.Mensaje(QStringLiteral("Corvan"), motivo, corvan::IconoMensaje::Critico,
+                             corvan::BotonesMensaje::Aceptar);
+        }
+        return 1;
+    }
+    if (terminacionPedida) {
+        // Start-up was stopped by a signal: leave as the close button would.
+        g.CerrarSesion();
+        return 0;
+    }
     pantalla.show();
     return app.exec();
 }

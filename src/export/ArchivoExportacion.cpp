@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <atomic>
 #include <filesystem>
@@ -86,6 +87,20 @@ bool ColocarArchivo(const QString& temporal, const QString& destino, QString* er
     if (error) *error = QString::fromLocal8Bit(ec.message().c_str());
     QFile::remove(temporal);
     return false;
+}
+
+QString MotivoSinGuardar(const QString& carpeta) {
+    const QString nativa = QDir::toNativeSeparators(carpeta);
+    if (!QFileInfo(carpeta).isDir())
+        return QStringLiteral("La carpeta de exportación %1 ya no existe.").arg(nativa);
+    QTemporaryFile prueba(QDir(carpeta).filePath(QStringLiteral(".corvan-prueba-XXXXXX")));
+    if (!prueba.open())
+        return QStringLiteral("No se puede escribir en la carpeta de exportación %1: no hay permiso o el disco es "
+                              "de solo lectura.")
+            .arg(nativa);
+    return QStringLiteral("Falló la escritura del archivo en la carpeta de exportación %1; puede que el disco "
+                          "esté lleno.")
+        .arg(nativa);
 }
 
 }  // namespace corvan

@@ -42,4 +42,10 @@ QString RutaTemporal(const QString& destino);
 // then removed.
 bool ColocarArchivo(const QString& temporal, const QString& destino, QString* error = nullptr);
 
+// Why a workbook could not be written into `carpeta`, in one Spanish
+// sentence for the operator: the folder is gone, nothing can be written in
+// it (permissions, a read-only disk), or the write itself failed (a full
+// disk). Probes the folder by creating and removing a scratch file.
+QString MotivoSinGuardar(const QString& carpeta);
+
 }  // namespace corvan

@@ -143,9 +143,12 @@ QString ModExportarExcel::Terminar(const QString& temporal, const QString& desti
         guardado = ColocarArchivo(temporal, destino, &error);
     }
     if (!guardado) {
+        // The writer's own text is English and names no folder: a Spanish
+        // sentence says first what went wrong.
         g_.operador().Mensaje(kTituloAviso,
-                              QStringLiteral("No se pudo guardar el libro de Excel:\n%1\n\n%2")
-                                  .arg(QDir::toNativeSeparators(destino), error),
+                              QStringLiteral("No se pudo guardar el libro de Excel:\n%1\n\n%2\n(%3)")
+                                  .arg(QDir::toNativeSeparators(destino), MotivoSinGuardar(QFileInfo(destino).path()),
+                                       error),
                               IconoMensaje::Critico, BotonesMensaje::Aceptar);
         return {};
     }

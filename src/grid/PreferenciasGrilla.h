@@ -5,6 +5,13 @@
 // so a program started with other parameters finds no stored choice),
 // USUARIO and NOMBRE.
 //
+// The command line is stored without the value of "@Password"
+// (LineaSinPassword): the password never reaches the table, and lines that
+// differ only in it share the row. Rows written before with the password in
+// clear (any password, and possibly cut inside it at 100 characters) are
+// found as the same row; storing the choice again replaces them with the
+// masked one.
+//
 // Every value enters the statements as a quoted literal with its quotes
 // doubled (DataAccess::ValorSQL). A failing step does not stop the next one;
 // the functions report the failures so that the widget can show them.
@@ -20,7 +27,7 @@ class DataAccess;
 
 // The seven values of the preference row.
 struct FilaPreferencia {
-    QString Formulario;  // executable + command line, cut to 100
+    QString Formulario;  // executable + command line without the password's value, cut to 100
     QString Usuario;     // the login, cut to 50
     QString TipoObjeto;  // "@TqDbGrid"
     QString Nombre;      // "@TQDBGRID"
@@ -31,6 +38,13 @@ struct FilaPreferencia {
 
 FilaPreferencia ArmarFilaPreferencia(const QString& ejecutable, const QString& lineaComandos,
                                      const QString& usuario, const QString& camposSel);
+
+// True when a stored FORMULARIO is the row of `formulario` (what
+// ArmarFilaPreferencia gives for executable + line): equal to it without
+// regard to case once its password value is taken out, or, for a value cut
+// at 100 characters while it still held a password, a prefix of the whole
+// masked executable + line (`completo`).
+bool EsFormularioDeLaLinea(const QString& guardado, const QString& formulario, const QString& completo);
 
 // The stored VALOR as a SELECT list: every "|" becomes ",".
 QString CamposDeValor(const QString& valor);
@@ -48,7 +62,8 @@ ResultadoPreferencia LeerCampos(DataAccess& da, const QString& ejecutable, const
                                 const QString& usuario, QString& camposSel);
 
 // Replaces the stored choice with camposSel: deletes the row, then inserts
-// it. The insert runs even when the delete fails.
+// it. The insert runs even when the delete fails. The delete also removes the
+// same invocation's rows written with the password in clear.
 ResultadoPreferencia GrabaCampos(DataAccess& da, const QString& ejecutable, const QString& lineaComandos,
                                  const QString& usuario, const QString& camposSel);
 

@@ -52,6 +52,16 @@ const QStringList& ClavesLineaComandos() {
     return claves;
 }
 
+QString LineaSinPassword(const QString& linea) {
+    const qsizetype posicion = linea.indexOf(kPassword, 0, Qt::CaseInsensitive);
+    if (posicion < 0) return linea;
+    const qsizetype inicio = posicion + kPassword.size();
+    qsizetype fin = linea.indexOf(QLatin1Char(';'), inicio);
+    if (fin < 0) fin = linea.size();
+    if (fin == inicio) return linea;
+    return linea.left(inicio) + QLatin1Char('=') + linea.mid(fin);
+}
+
 ParametrosLinea LeerLineaComandos(const QString& linea) {
     ParametrosLinea p;
     QStringList* errores = &p.sinPuntoYComa;

@@ -32,6 +32,16 @@ struct ParametrosLinea {
 // The parameters of a command line. Absent keys give "" (caja: "1").
 ParametrosLinea LeerLineaComandos(const QString& linea);
 
+// The command line with the value of "@Password" taken out: the text the
+// reader would take as the password (from the key up to the next ";") is
+// replaced by "=", so "@Usuario=SA;@Password=Secreto99;@Caja=1;" gives
+// "@Usuario=SA;@Password=;@Caja=1;". The key is found as the reader finds
+// it (first case-insensitive occurrence). A key with no ";" after it loses
+// everything up to the end of the line, as a line cut inside the value
+// would. A line without the key, or with an empty value, is returned as it
+// is, so lines that differ only in the password give the same text.
+QString LineaSinPassword(const QString& linea);
+
 // The eight keys, in the order they are read.
 const QStringList& ClavesLineaComandos();
 

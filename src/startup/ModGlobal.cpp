@@ -12,6 +12,7 @@ EntornoPrograma EntornoPrograma::DelProceso() {
     e.carpetaPrograma = QCoreApplication::applicationDirPath();
     e.nombrePrograma = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     e.lineaComandos = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    e.passwordEntorno = qEnvironmentVariable("CORVAN_PASSWORD");
     const QStringList version = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
     e.versionMayor = version.value(0).toInt();
     e.versionMenor = version.value(1).toInt();

@@ -39,6 +39,9 @@ struct EntornoPrograma {
     QString carpetaPrograma;  // folder of the executable
     QString nombrePrograma;   // executable name without extension ("corvan")
     QString lineaComandos;    // the arguments after the program's name, as one string
+    // The password when the command line gives none (CORVAN_PASSWORD), so
+    // that it need not show in the process list.
+    QString passwordEntorno;
     int versionMayor = 1, versionMenor = 0, versionRevision = 0;
     AjustesDatos ajustesDatos;  // the data layer's settings
     // Clock of the workstation; the system clock when empty.
@@ -107,8 +110,16 @@ public:
     enum class ResultadoInicio { Continuar, Terminar };
     // Reads the command line, connects, loads the configuration, writes the
     // access row. Terminar: the main connection did not open; the program
-    // must end before showing anything.
+    // must end before showing anything, saying FalloConexion().
+    //
+    // The password is the command line's "@Password" value; when that is
+    // empty, passwordEntorno. A line without server or login has the data
+    // layer ask the operator for login and password (PedirLogin).
     ResultadoInicio IniciarSesion();
+    // Why the main connection did not open, for the operator: "No se pudo
+    // conectar con la base de datos <name>: <reason>", the reason a Spanish
+    // sentence followed by the engine's own text; the password masked.
+    QString FalloConexion() const;
     void ConectarEstadisticas();
     // Writes the default lookup definition file at Consultas().ArchivoConsultas();
     // false when it could not be written.

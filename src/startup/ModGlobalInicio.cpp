@@ -123,15 +123,17 @@ ModGlobal::ResultadoInicio ModGlobal::IniciarSesion() {
 
         // 5. and 6. The "#" rule, then the properties in their order.
         const PeticionConexion c = PrepararConexion(p);
+        // The password may also come from the environment, which other
+        // users of the machine cannot read in the process list.
         datos_.FijarUsuario(c.usuario);
         datos_.FijarBaseDeDatos(c.baseDeDatos);
-        datos_.FijarPassword(c.password);
+        datos_.FijarPassword(c.password.isEmpty() ? entorno_.passwordEntorno : c.password);
         datos_.FijarServidor(c.servidor);
 
         // 7. The data layer may ask for the login; it reports nothing itself.
         datos_.Conectar(c.pedirLogin, 3, c.cadena, true, true);
         // 8. Without the main connection the program ends before showing
-        // anything.
+        // anything; main says why (FalloConexion).
         if (!datos_.Conectado()) return ResultadoInicio::Terminar;
 
         // 9. and 10.
@@ -164,6 +166,17 @@ ModGlobal::ResultadoInicio ModGlobal::IniciarSesion() {
     // 17.
     RegistrarIngreso();
     return ResultadoInicio::Continuar;
+}
+
+QString ModGlobal::FalloConexion() const {
+    // The engines describe a refused connection in a Spanish sentence, with
+    // their own text after it.
+    QString motivo = datos_.UltimoError().Description.trimmed();
+    if (motivo.isEmpty()) motivo = QStringLiteral("la conexión fue rechazada.");
+    QString nombre = datos_.BaseDeDatos().trimmed();
+    if (nombre.isEmpty()) nombre = datos_.Ajustes().baseDefecto;
+    return OcultarClaves(QStringLiteral("No se pudo conectar con la base de datos %1: %2").arg(nombre, motivo),
+                         datos_.Password());
 }
 
 void ModGlobal::ConectarEstadisticas() {

@@ -95,4 +95,26 @@ TEST(ColocarArchivo, ReemplazaElDestinoYSiFallaNoDejaElTemporal) {
     EXPECT_FALSE(QFile::exists(otro));
 }
 
+// Why a workbook could not be saved, by what the folder allows. /proc
+// refuses new files even to the superuser, where a permission test could not.
+TEST(MotivoSinGuardar, NombraLaCausaSegunLaCarpeta) {
+    QTemporaryDir escribible;
+    ASSERT_TRUE(escribible.isValid());
+    const struct {
+        QString carpeta;
+        QString causa;
+    } casos[] = {
+        {QDir(escribible.path()).filePath(QStringLiteral("no-existe")), QStringLiteral("ya no existe")},
+        {QStringLiteral("/proc"), QStringLiteral("No se puede escribir en la carpeta de exportación")},
+        {escribible.path(), QStringLiteral("puede que el disco esté lleno")},
+    };
+    for (const auto& c : casos) {
+        const QString motivo = MotivoSinGuardar(c.carpeta);
+        EXPECT_TRUE(motivo.contains(c.causa)) << c.carpeta.toStdString() << ": " << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(QDir::toNativeSeparators(c.carpeta))) << motivo.toStdString();
+    }
+    EXPECT_EQ(QDir(escribible.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "the probe leaves nothing behind";
+}
+
 }  // namespace

@@ -299,7 +299,12 @@ TEST(ArchivoDeGrilla, LibroQueNoSePuedeGuardarSeAvisaUnaVez) {
     EXPECT_EQ(e.exportar().ExportarGrilla(grilla, false, {}, {}), QString());
     ASSERT_EQ(e.operador().Dialogos().size(), 1);
     EXPECT_EQ(e.operador().Dialogos().first().icono, IconoMensaje::Critico);
-    EXPECT_TRUE(e.operador().Dialogos().first().texto.startsWith(QStringLiteral("No se pudo guardar el libro")));
+    const QString texto = e.operador().Dialogos().first().texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("No se pudo guardar el libro"))) << texto.toStdString();
+    // The reason in Spanish, then the writer's own text.
+    const qsizetype causa = texto.indexOf(QStringLiteral("ya no existe"));
+    EXPECT_GT(causa, 0) << texto.toStdString();
+    EXPECT_GT(texto.lastIndexOf(QLatin1Char('(')), causa) << texto.toStdString();
     EXPECT_TRUE(e.abiertos.isEmpty());
 }
 

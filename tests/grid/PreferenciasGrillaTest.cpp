@@ -3,6 +3,7 @@
 
 #include "BaseDePrueba.h"
 #include "ImpresionQt.h"
+#include "LineaComandos.h"
 #include "PreferenciasGrilla.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,54 @@ TEST(FilaPreferencia, ElValorNoSeRecorta) {
     EXPECT_GT(f.ValorCampo.size(), 400);
     EXPECT_FALSE(f.ValorCampo.contains(' '));
     EXPECT_EQ(f.ValorCampo.count('|'), 39);
+}
+
+// The stored FORMULARIO never holds the password; the key and its ";" stay.
+struct CasoSinClave {
+    const char* nombre;
+    const char* linea;
+    const char* formulario;
+};
+
+const CasoSinClave kCasosSinClave[] = {
+    {"clave_en_medio", "@Usuario=SA;@Password=Secreto99;@Caja=1;", "corvan@Usuario=SA;@Password=;@Caja=1;"},
+    {"clave_vacia_queda_igual", "@Usuario=SA;@Password=;@Caja=1;", "corvan@Usuario=SA;@Password=;@Caja=1;"},
+    {"sin_clave_queda_igual", "@Usuario=SA;@Caja=1;", "corvan@Usuario=SA;@Caja=1;"},
+    {"clave_en_minusculas_con_blancos", "@password = Otra Clave ;@Caja=2;", "corvan@password=;@Caja=2;"},
+    {"clave_sin_punto_y_coma_al_final", "@Usuario=SA;@Password=Secreto99", "corvan@Usuario=SA;@Password="},
+    {"valor_con_iguales", "@Password==a=b=;@Caja=1;", "corvan@Password=;@Caja=1;"},
+};
+
+class FormularioSinClave : public ::testing::TestWithParam<CasoSinClave> {};
+
+TEST_P(FormularioSinClave, ElValorDeLaClaveNoSeGuarda) {
+    const CasoSinClave& c = GetParam();
+    EXPECT_EQ(ArmarFilaPreferencia(kEjecutable, QString::fromUtf8(c.linea), "SA", "").Formulario,
+              QString::fromUtf8(c.formulario));
+}
+
+INSTANTIATE_TEST_SUITE_P(Grilla, FormularioSinClave, ::testing::ValuesIn(kCasosSinClave),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(FormularioSinClave, FilasViejasConClaveSonDeLaMismaLinea) {
+    const QString linea = "@Usuario=SA;@Password=Nueva;@Caja=1;";
+    const QString formulario = ArmarFilaPreferencia(kEjecutable, linea, "SA", "").Formulario;
+    const QString completo = kEjecutable + "@Usuario=SA;@Password=;@Caja=1;";
+    EXPECT_TRUE(EsFormularioDeLaLinea("corvan@Usuario=SA;@Password=Nueva;@Caja=1;", formulario, completo));
+    EXPECT_TRUE(EsFormularioDeLaLinea("corvan@Usuario=SA;@Password=Vieja;@Caja=1;", formulario, completo));
+    EXPECT_TRUE(EsFormularioDeLaLinea("CORVAN@usuario=sa;@Password=;@Caja=1;", formulario, completo));
+    EXPECT_FALSE(EsFormularioDeLaLinea("corvan@Usuario=SA;@Password=Vieja;@Caja=2;", formulario, completo));
+    EXPECT_FALSE(EsFormularioDeLaLinea("corvan@Usuario=SA;@Password=Vieja;", formulario, completo))
+        << "a shorter line that was not cut is another invocation";
+
+    // A line longer than the column, stored before with its password and
+    // cut inside the value.
+    const QString larga = "@Usuario=SA;@Caja=1;" + QString(60, QLatin1Char('z')) + "@Password=Secreto99;@Menu=M;";
+    const QString viejo = (kEjecutable + larga).left(100);
+    ASSERT_TRUE(viejo.endsWith("@Password=Secr"));
+    const QString completoLargo = kEjecutable + LineaSinPassword(larga);
+    const QString formularioLargo = ArmarFilaPreferencia(kEjecutable, larga, "SA", "").Formulario;
+    EXPECT_TRUE(EsFormularioDeLaLinea(viejo, formularioLargo, completoLargo));
 }
 
 class PreferenciaEnBase : public ::testing::TestWithParam<Backend> {
@@ -179,6 +228,33 @@ TEST_P(PreferenciaEnBase, SinTablaLaLecturaFallaYMuestraTodasLasColumnas) {
 
     const ResultadoPreferencia grabar = GrabaCampos(*da_, kEjecutable, kLinea, "ana", "[ID]");
     EXPECT_EQ(grabar.errores.size(), 2) << "the insert runs after the failed delete and fails too";
+}
+
+TEST_P(PreferenciaEnBase, FilasGrabadasConLaClaveSeLeenYSeReemplazanSinElla) {
+    // Rows a previous version wrote: one with the password in use now, one
+    // with an older password, another user's, another invocation's.
+    const auto insertar = [this](const QString& formulario, const QString& usuario, const QString& valor) {
+        ASSERT_TRUE(da_->Ejecutar("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,"
+                                  "DATAFIELD,VALOR) VALUES ('" + formulario + "','" + usuario +
+                                  "','@TqDbGrid','@TQDBGRID','CamposSel','@TqDbGrid','" + valor + "')"))
+            << da_->UltimoError().Description.toStdString();
+    };
+    const QString linea = "@Usuario=SA;@Password=Secreto99;@Caja=1;";
+    insertar("corvan@Usuario=SA;@Password=Secreto99;@Caja=1;", "SA", "[ID]|[FECHA]");
+    EXPECT_EQ(Leer(linea, "SA"), "[ID],[FECHA]");
+    EXPECT_EQ(Leer("@Usuario=SA;@Password=OtraClave;@Caja=1;", "SA"), "[ID],[FECHA]");
+    EXPECT_EQ(Leer("@Usuario=SA;@Caja=1;", "SA", "[X]"), "[X]") << "a line without the key is another invocation";
+
+    insertar("corvan@Usuario=SA;@Password=ClaveVieja;@Caja=1;", "SA", "[ID]");
+    insertar("corvan@Usuario=SA;@Password=Secreto99;@Caja=1;", "beto", "[ID]");
+    insertar("corvan@Usuario=SA;@Password=Secreto99;@Caja=2;", "SA", "[ID]");
+    Grabar(linea, "SA", "[ID],[IMPORTE]");
+    EXPECT_EQ(Leer(linea, "SA"), "[ID],[IMPORTE]");
+    EXPECT_EQ(Filas("USUARIO = 'SA' AND FORMULARIO = 'corvan@Usuario=SA;@Password=;@Caja=1;'"), 1);
+    EXPECT_EQ(Filas("USUARIO = 'SA'"), 2) << "only the other invocation's old row is left";
+    EXPECT_EQ(Filas("FORMULARIO = 'corvan@Usuario=SA;@Password=Secreto99;@Caja=2;'"), 1);
+    EXPECT_EQ(Filas("USUARIO = 'beto'"), 1) << "another user's row is not touched";
+    EXPECT_EQ(Filas("FORMULARIO = 'corvan@Usuario=SA;@Password=ClaveVieja;@Caja=1;'"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grilla, PreferenciaEnBase, ::testing::Values(Backend::SQLite, Backend::Postgres),

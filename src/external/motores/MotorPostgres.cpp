@@ -150,12 +150,25 @@ bool MotorPostgres::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
     valores.push_back(nullptr);
     conn_ = PQconnectdbParams(claves.data(), valores.data(), 0);
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-        QString msg = QString::fromUtf8(conn_ ? PQerrorMessage(conn_) : "sin memoria").trimmed();
-        e->nativo = msg.contains(QLatin1String("password")) || msg.contains(QLatin1String("authentication"))
-                        ? 18456
-                        : (msg.contains(QLatin1String("does not exist")) ? 4060 : 10061);
-        e->descripcion = QStringLiteral("No se pudo conectar con el servidor '%1', base '%2': %3")
-                             .arg(p.servidor, p.baseDeDatos, msg);
+        const QString msg = QString::fromUtf8(conn_ ? PQerrorMessage(conn_) : "sin memoria").simplified();
+        // libpq says why only in its own (English) words: a Spanish
+        // sentence goes first.
+        QString motivo;
+        if (msg.contains(QLatin1String("password")) || msg.contains(QLatin1String("authentication")) ||
+            msg.contains(QLatin1String("role \""))) {
+            e->nativo = 18456;
+            motivo = QStringLiteral("El usuario o la contraseña no son válidos");
+        } else if (msg.contains(QLatin1String("does not exist"))) {
+            e->nativo = 4060;
+            motivo = QStringLiteral("La base de datos '%1' no existe en el servidor '%2'").arg(p.baseDeDatos, p.servidor);
+        } else if (msg.contains(QLatin1String("translate host name"))) {
+            e->nativo = 10061;
+            motivo = QStringLiteral("No se encuentra el servidor '%1'").arg(p.servidor);
+        } else {
+            e->nativo = 10061;
+            motivo = QStringLiteral("El servidor '%1' no responde").arg(p.servidor);
+        }
+        e->descripcion = QStringLiteral("%1 (%2).").arg(motivo, msg);
         Cerrar();
         return false;
     }
@@ -169,6 +182,7 @@ bool MotorPostgres::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
 }
 
 void MotorPostgres::Cerrar() {
+    transaccion_ = transaccionPerdida_ = false;
     {
         std::lock_guard<std::mutex> l(mutexCancelar_);
         if (cancelar_) PQfreeCancel(cancelar_);
@@ -195,6 +209,17 @@ void MotorPostgres::LlenarError(pg_result* res, ErrorMotor* e) const {
     const char* primario = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     QString msg = QString::fromUtf8(primario ? primario : PQerrorMessage(conn_)).trimmed();
     e->nativo = estado ? NativoDeEstado(e->estadoSql) : 10054;
+    if (PQstatus(conn_) == CONNECTION_BAD) {
+        // Whatever the server said last ("terminating connection due to
+        // administrator command", "server closed the connection
+        // unexpectedly"), the operator is told once what happened and what
+        // the next action does.
+        e->nativo = 10054;
+        e->descripcion = QStringLiteral("Se perdió la conexión con el servidor de base de datos; la próxima "
+                                        "operación vuelve a conectar (%1).")
+                             .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified());
+        return;
+    }
     if (e->nativo == 207) {
         static const QRegularExpression col(QStringLiteral("column \"?([^\" ]+)\"? does not exist"));
         const auto m = col.match(msg);
@@ -205,6 +230,14 @@ void MotorPostgres::LlenarError(pg_result* res, ErrorMotor* e) const {
         if (m.hasMatch()) msg = QStringLiteral("El nombre de objeto '%1' no es válido.").arg(m.captured(1));
     } else if (e->nativo == 3617) {
         msg = QStringLiteral("La consulta fue cancelada o superó el tiempo de espera del comando.");
+    } else if (e->nativo == 1222) {
+        msg = QStringLiteral("Los datos están bloqueados por otra estación de trabajo (%1).").arg(msg);
+    } else if (e->estadoSql == QLatin1String("53100")) {
+        e->nativo = 1105;
+        msg = QStringLiteral("No se pueden guardar cambios: el disco del servidor está lleno (%1).").arg(msg);
+    } else if (e->estadoSql == QLatin1String("25006")) {
+        e->nativo = 3906;
+        msg = QStringLiteral("No se pueden guardar cambios: la base de datos es de solo lectura (%1).").arg(msg);
     }
     e->descripcion = msg;
 }
@@ -292,6 +325,29 @@ bool MotorPostgres::LeerResultado(pg_result* res, Resultado* r, ErrorMotor* e, c
     return true;
 }
 
+bool MotorPostgres::Reconectar(ErrorMotor* e) {
+    if (PQstatus(conn_) == CONNECTION_OK) return true;
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        e->nativo = 10054;
+        e->estadoSql = QStringLiteral("08006");
+        e->descripcion = QStringLiteral("No hay conexión con el servidor de base de datos y no se pudo volver a "
+                                        "conectar (%1).")
+                             .arg(QString::fromUtf8(PQerrorMessage(conn_)).simplified());
+        return false;
+    }
+    PQsetClientEncoding(conn_, "UTF8");
+    {
+        std::lock_guard<std::mutex> l(mutexCancelar_);
+        if (cancelar_) PQfreeCancel(cancelar_);
+        cancelar_ = PQgetCancel(conn_);
+    }
+    origenes_.clear();
+    if (tiempoComandoSeg_ > 0) FijarTiempoComando(tiempoComandoSeg_);
+    if (transaccion_) transaccionPerdida_ = true;
+    return true;
+}
+
 bool MotorPostgres::Ejecutar(const QString& sql, const QList<Valor>& parametros, Resultado* r, ErrorMotor* e,
                              const QString& textoOriginal) {
     if (!conn_) {
@@ -305,6 +361,14 @@ bool MotorPostgres::Ejecutar(const QString& sql, const QList<Valor>& parametros,
         e->nativo = 102;
         e->estadoSql = QStringLiteral("42000");
         e->descripcion = QStringLiteral("Sintaxis incorrecta: la sentencia contiene un carácter nulo.");
+        return false;
+    }
+    if (!Reconectar(e)) return false;
+    if (transaccionPerdida_) {
+        e->nativo = 3930;
+        e->estadoSql = QStringLiteral("25P02");
+        e->descripcion = QStringLiteral("La transacción en curso se perdió con la conexión y no se aplicó; "
+                                        "hay que deshacerla y repetir la operación.");
         return false;
     }
     std::vector<QByteArray> datos;
@@ -428,12 +492,43 @@ bool MotorPostgres::Comando(const char* sql, ErrorMotor* e) {
     return ok;
 }
 
-bool MotorPostgres::IniciarTransaccion(ErrorMotor* e) { return conn_ && Comando("BEGIN", e); }
-bool MotorPostgres::ConfirmarTransaccion(ErrorMotor* e) { return conn_ && Comando("COMMIT", e); }
-bool MotorPostgres::DeshacerTransaccion(ErrorMotor* e) { return conn_ && Comando("ROLLBACK", e); }
+bool MotorPostgres::IniciarTransaccion(ErrorMotor* e) {
+    if (!conn_ || !Reconectar(e)) return false;
+    transaccionPerdida_ = false;
+    transaccion_ = Comando("BEGIN", e);
+    return transaccion_;
+}
+
+bool MotorPostgres::ConfirmarTransaccion(ErrorMotor* e) {
+    if (!conn_) return false;
+    if (!Reconectar(e)) return false;
+    if (transaccionPerdida_) {
+        transaccion_ = transaccionPerdida_ = false;
+        e->nativo = 3930;
+        e->estadoSql = QStringLiteral("25P02");
+        e->descripcion = QStringLiteral("La transacción no se confirmó: se perdió con la conexión con el servidor "
+                                        "y no se aplicó nada de ella.");
+        return false;
+    }
+    const bool ok = Comando("COMMIT", e);
+    transaccion_ = !ok && EnTransaccion();
+    return ok;
+}
+
+bool MotorPostgres::DeshacerTransaccion(ErrorMotor* e) {
+    if (!conn_) return false;
+    transaccion_ = false;
+    if (transaccionPerdida_ || PQstatus(conn_) != CONNECTION_OK) {
+        // The server already dropped it with the connection.
+        transaccionPerdida_ = false;
+        return true;
+    }
+    return Comando("ROLLBACK", e);
+}
 
 bool MotorPostgres::EnTransaccion() const {
     if (!conn_) return false;
+    if (transaccionPerdida_ || (transaccion_ && PQstatus(conn_) != CONNECTION_OK)) return true;
     const auto s = PQtransactionStatus(conn_);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
@@ -452,6 +547,7 @@ QStringList MotorPostgres::ClavePrimaria(const QString& tabla) {
 }
 
 void MotorPostgres::FijarTiempoComando(int segundos) {
+    tiempoComandoSeg_ = segundos;
     if (!conn_) return;
     const QByteArray sql = "SET statement_timeout = " + QByteArray::number(static_cast<qint64>(segundos) * 1000);
     PQclear(PQexec(conn_, sql.constData()));

@@ -55,6 +55,12 @@ public:
     static int NativoDeEstado(const QString& estado);
 
 private:
+    // A connection the server closed (restart, pg_terminate_backend, network)
+    // is opened again before the next statement. A transaction that was open
+    // is lost with it: until the caller's ROLLBACK, statements and COMMIT are
+    // refused, so nothing of it is half-applied. false, with the error in *e,
+    // when the connection is lost and cannot be opened again.
+    bool Reconectar(ErrorMotor* e);
     bool Comando(const char* sql, ErrorMotor* e);
     void LlenarError(pg_result* res, ErrorMotor* e) const;
     bool LeerResultado(pg_result* res, Resultado* r, ErrorMotor* e, const QString& textoOriginal);
@@ -76,6 +82,9 @@ private:
     std::mutex mutexCancelar_;
     QString destino_;
     QString password_;
+    int tiempoComandoSeg_ = 0;
+    bool transaccion_ = false;          // BEGIN sent, no COMMIT/ROLLBACK yet
+    bool transaccionPerdida_ = false;   // the connection dropped inside it
     QHash<quint64, QPair<QString, QString>> origenes_;  // (table oid, column) -> names
 };
 

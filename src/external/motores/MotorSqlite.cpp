@@ -151,6 +151,12 @@ bool MotorSqlite::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
         e->descripcion = QStringLiteral("El nombre de base de datos '%1' no es válido.").arg(p.baseDeDatos);
         return false;
     }
+    if (!QFileInfo::exists(QFileInfo(archivo_).absolutePath())) {
+        e->nativo = 4060;
+        e->descripcion = QStringLiteral("No se puede abrir la base de datos \"%1\": no existe la carpeta de datos %2.")
+                             .arg(p.baseDeDatos, QFileInfo(archivo_).absolutePath());
+        return false;
+    }
     if (!QFileInfo::exists(archivo_)) {
         e->nativo = 4060;
         e->descripcion = QStringLiteral("No se puede abrir la base de datos \"%1\": no existe el archivo %2.")
@@ -261,7 +267,8 @@ void MotorSqlite::LlenarError(int codigo, ErrorMotor* e) const {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             e->nativo = 1222;
-            e->descripcion = QStringLiteral("Se superó el tiempo de espera de bloqueo: la base de datos está ocupada (%1).")
+            e->descripcion = QStringLiteral("La base de datos está bloqueada por otra estación de trabajo: se "
+                                            "superó el tiempo de espera de bloqueo (%1).")
                                  .arg(msg);
             return;
         case SQLITE_INTERRUPT:
@@ -276,17 +283,33 @@ void MotorSqlite::LlenarError(int codigo, ErrorMotor* e) const {
             return;
         case SQLITE_READONLY:
             e->nativo = 3906;
-            e->descripcion = QStringLiteral("La base de datos es de solo lectura (%1).").arg(msg);
+            e->descripcion = QStringLiteral("No se pueden guardar cambios: la base de datos o su carpeta son de "
+                                            "solo lectura (%1).")
+                                 .arg(msg);
             return;
         case SQLITE_FULL:
             e->nativo = 1105;
+            e->descripcion = QStringLiteral("No se pueden guardar cambios: el disco o la base de datos están "
+                                            "llenos (%1).")
+                                 .arg(msg);
             return;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
             e->nativo = 824;
+            e->descripcion = QStringLiteral("El archivo de la base de datos está dañado o no es una base de "
+                                            "datos (%1).")
+                                 .arg(msg);
             return;
         case SQLITE_CANTOPEN:
             e->nativo = 4060;
+            e->descripcion = QStringLiteral("No se puede abrir el archivo de la base de datos o uno de sus "
+                                            "archivos auxiliares (%1).")
+                                 .arg(msg);
+            return;
+        case SQLITE_IOERR:
+            e->nativo = 823;
+            e->descripcion = QStringLiteral("Falló la lectura o escritura del archivo de la base de datos (%1).")
+                                 .arg(msg);
             return;
         default:
             break;

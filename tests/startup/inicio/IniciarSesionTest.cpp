@@ -369,6 +369,29 @@ TEST_P(Arranque, UnaBasePrincipalQueNoAbreTermina) {
     EXPECT_FALSE(QFileInfo::exists(ArchivoConsultas()));
     EXPECT_TRUE(escena_->operador.Dialogos().isEmpty());
     EXPECT_FALSE(g->Datos().UltimoError().Description.contains(escena_->Password()));
+    const QString fallo = g->FalloConexion();
+    EXPECT_TRUE(fallo.startsWith(T("No se pudo conectar con la base de datos no_existe_base: "))) << fallo.toStdString();
+    EXPECT_FALSE(fallo.contains(escena_->Password())) << fallo.toStdString();
+    EXPECT_FALSE(fallo.contains(QLatin1Char('\n'))) << "one line on standard error";
+}
+
+TEST_P(Arranque, LaClaveDelEntornoSirveCuandoLaLineaNoTraeValor) {
+    const QString sinClave = QStringLiteral("@Server=%1;@DbName=%2;@Usuario=%3;@Password=;")
+                                 .arg(GetParam() == Backend::SQLite ? T("(local)") : ServidorDePrueba()->host,
+                                      escena_->Principal().NombreBase(), escena_->Usuario());
+    EntornoPrograma entorno = escena_->Entorno(sinClave);
+    entorno.passwordEntorno = escena_->Password();
+    auto g = escena_->Crear(entorno);
+    ASSERT_EQ(g->IniciarSesion(), ModGlobal::ResultadoInicio::Continuar)
+        << g->Datos().UltimoError().Description.toStdString();
+    EXPECT_EQ(g->Datos().Password(), escena_->Password());
+
+    // The command line's value, when there is one, wins.
+    EntornoPrograma otro = escena_->Entorno(escena_->Linea());
+    otro.passwordEntorno = T("no-es-esta");
+    auto h = escena_->Crear(otro);
+    ASSERT_EQ(h->IniciarSesion(), ModGlobal::ResultadoInicio::Continuar);
+    EXPECT_EQ(h->Datos().Password(), escena_->Password());
 }
 
 class ArranqueSinEstadisticas : public Arranque {
