@@ -116,7 +116,7 @@ int ModExportarExcel::EstiloDato(int columna, const QString& formatoPropio, int 
 }
 
 QString ModExportarExcel::DestinoEnCarpeta(const QString& descripcion) {
-    const QString carpeta = CarpetaExportacion(g_.Entorno().carpetaPrograma);
+    const QString carpeta = carpeta_.isEmpty() ? CarpetaExportacion(g_.Entorno().carpetaPrograma) : carpeta_;
     if (!QDir().mkpath(carpeta)) {
         AvisarNoSeCreo(carpeta);
         return {};

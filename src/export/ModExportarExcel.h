@@ -97,6 +97,9 @@ public:
     // ---- Seams ------------------------------------------------------------
     // Replaces how the workbook is opened (tests never launch anything).
     void FijarAbridor(Abridor abridor) { abridor_ = std::move(abridor); }
+    // The folder workbooks without a file of their own go to; empty (the
+    // default): the export folder (CarpetaExportacion).
+    void FijarCarpeta(const QString& carpeta) { carpeta_ = carpeta; }
     // The program's banner; until one is given the module keeps its own.
     void FijarCartel(Dll_Display* cartel);
     Dll_Display& Cartel();
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<Dll_Display> cartelPropio_;
     Dll_Display* cartel_ = nullptr;
     Abridor abridor_;
+    QString carpeta_;
     int intervaloAvance_ = 100;
     bool memoriaConstante_ = true;
     // Per sheet column (index column - 1): the number format the column has

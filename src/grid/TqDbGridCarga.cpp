@@ -7,6 +7,7 @@
 #include "ModGlobal.h"
 #include "Recordset.h"
 #include "TiposAdo.h"
+#include "TextoCelda.h"
 
 #include <QComboBox>
 #include <QProgressBar>
@@ -41,25 +42,7 @@ ErrorPrograma ErrorCerrado() {
 
 }  // namespace
 
-QString TqDbGrid::TextoDeValor(const Valor& v) const {
-    switch (v.tipo()) {
-        case Valor::Tipo::Nulo:
-            return {};
-        case Valor::Tipo::Entero:
-            return QString::number(v.ComoEntero());
-        case Valor::Tipo::Decimal:
-        case Valor::Tipo::Real: {
-            // Amounts read as money: the currency's decimals and the
-            // thousands separator (the exact value stays in the database).
-            const Regional& r = g_.RegionalUsuario();
-            return r.FormatearNumero(v.ComoImporte(), r.DecimalesMoneda(), true);
-        }
-        case Valor::Tipo::Booleano:
-            return v.ComoBooleano() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
-        default:
-            return v.ComoTexto();
-    }
-}
+QString TqDbGrid::TextoDeValor(const Valor& v) const { return TextoCelda(v, g_.RegionalUsuario()); }
 
 void TqDbGrid::CargarCampos() {
     if (retenida_) {

@@ -22,6 +22,7 @@
 // Recorded settlement shown (a confirmed number vouchers carry: fields and
 // CmdGenerar locked, BORRAR and REPORTE enabled, its vouchers listed).
 
+#include "BloqueTotales.h"
 #include "FieldBinder.h"
 #include "ModGlobal.h"
 #include "TotalesLiquidacion.h"
@@ -152,8 +153,8 @@ public:
     int FilaTotales() const { return filaTotales_; }
 
     // The label and amount columns of the summary block.
-    static constexpr int ColumnaEtiquetas = 8;
-    static constexpr int ColumnaImportes = 11;
+    static constexpr int ColumnaEtiquetas = kColumnaEtiquetasBloque;
+    static constexpr int ColumnaImportes = kColumnaImportesBloque;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

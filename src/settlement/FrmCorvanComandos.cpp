@@ -3,6 +3,7 @@
 
 #include "FrmCorvan.h"
 
+#include "ListadoUnidad.h"
 #include "ModExportarExcel.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
@@ -99,11 +100,8 @@ ModExportarExcel& FrmCorvan::Exportador() {
 }
 
 void FrmCorvan::Reporte() {
-    const QString descripcion =
-        g_.Datos().TraerDescripcion(QStringLiteral("V_TA_UNIDADNEGOCIO"), unidadNegocio_, QStringLiteral("DESCRIPCION"),
-                                    QStringLiteral("CODIGO"), 8, QString(), true, false);
-    Exportador().ExportarGrilla(tqDbGrid1_->MsFlexGrid(), false, unidadNegocio_ + QStringLiteral(" ") + descripcion,
-                              QStringLiteral("Liquidación de Comisiones"), -1, -1, -1);
+    Exportador().ExportarGrilla(tqDbGrid1_->MsFlexGrid(), false, TituloReporte(g_, unidadNegocio_), SubtituloReporte(),
+                                -1, -1, -1);
 }
 
 void FrmCorvan::CmdGenerar_Click() {

@@ -3,6 +3,7 @@
 
 #include "FrmCorvan.h"
 
+#include "BloqueTotales.h"
 #include "CeldasRetenidas.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
@@ -19,11 +20,6 @@ namespace corvan {
 namespace {
 
 const QString kRutina = QStringLiteral("Cargar Clientes");
-
-const QColor kColorTotales(0, 255, 255);
-const QColor kColorSeparador(255, 255, 255);
-const QColor kColorResumen(255, 255, 0);
-const QColor kColorFinal(255, 0, 0);
 
 }  // namespace
 
@@ -148,70 +144,32 @@ void FrmCorvan::AgregarBloqueTotales() {
     const Regional& regional = g_.RegionalUsuario();
     if (!tqDbGrid1_->FilasRetenidas()) {
         totales_ = CalcularTotales(tabla, unidadNegocio_, g_.Formularios());
+        sumasT_ = SumasPorEncabezado(tabla, totales_);
         generacionTotales_ = -1;
     } else if (generacionTotales_ != tqDbGrid1_->GeneracionRetenida()) {
         // The unit in the form the procedure was given (four characters):
         // the rows' UNEGOCIO is compared with it.
         const CeldasRetenidas celdas(tqDbGrid1_->Retenido(), regional);
         totales_ = CalcularTotales(celdas, unidadNegocio_, g_.Formularios());
-        sumasT_.clear();
-        for (const auto& [columna, suma] : totales_.columnasT)
-            sumasT_[celdas.TextMatrix(0, columna).trimmed().toUpper()] = suma;
+        sumasT_ = SumasPorEncabezado(celdas, totales_);
         generacionTotales_ = tqDbGrid1_->GeneracionRetenida();
     }
-    if (!tqDbGrid1_->FilasRetenidas()) {
-        sumasT_.clear();
-        for (const auto& [columna, suma] : totales_.columnasT)
-            sumasT_[tabla.TextMatrix(0, columna).trimmed().toUpper()] = suma;
-    }
-    const auto moneda = [&](Importe v) { return regional.FormatearNumero(v, regional.DecimalesMoneda(), true); };
 
-    AgregarFila(kColorTotales);
-    const int fila = tabla.Rows() - 1;
-    filaTotales_ = fila;
-    for (int i = 0; i < tabla.Cols(); ++i) {
-        const QString encabezado = tabla.TextMatrix(0, i).trimmed().toUpper();
-        if (encabezado.startsWith(QStringLiteral("T_"))) {
-            const auto it = sumasT_.find(encabezado);
-            tabla.SetTextMatrix(fila, i, moneda(it != sumasT_.end() ? it->second : Importe()));
-        } else if (encabezado == QStringLiteral("NETO")) {
-            tabla.SetTextMatrix(fila, i, moneda(totales_.neto));
-        } else if (encabezado == QStringLiteral("IVA")) {
-            tabla.SetTextMatrix(fila, i, moneda(totales_.iva));
-        } else if (encabezado == QStringLiteral("TOTAL")) {
-            tabla.SetTextMatrix(fila, i, moneda(totales_.total));
-        } else if (encabezado == QStringLiteral("COMISION")) {
-            tabla.SetTextMatrix(fila, i, moneda(totales_.comision));
+    const BloqueTotales bloque = ArmarBloqueTotales(tabla, totales_, sumasT_, unidadNegocio_, regional);
+    for (size_t i = 0; i < bloque.filas.size(); ++i) {
+        const FilaBloque& f = bloque.filas[i];
+        AgregarFila(f.color);
+        const int fila = tabla.Rows() - 1;
+        if (i == 0) {
+            filaTotales_ = fila;
+            const int antes = tabla.Cols();
+            if (bloque.columnas > antes) {
+                tabla.SetCols(bloque.columnas);
+                for (int c = antes; c < bloque.columnas; ++c) tabla.SetBackColorDe(fila, c, f.color);
+            }
         }
+        for (const auto& [columna, texto] : f.celdas) tabla.SetTextMatrix(fila, columna, texto);
     }
-    // The labels' and amounts' columns. A choice of fewer columns than they
-    // need gets two columns of their own after the data, so that no total
-    // is written over.
-    int etiquetas = ColumnaEtiquetas, importes = ColumnaImportes;
-    if (tabla.Cols() <= ColumnaImportes) {
-        etiquetas = tabla.Cols();
-        importes = etiquetas + 1;
-        tabla.SetCols(importes + 1);
-        for (int c = etiquetas; c <= importes; ++c)
-            for (int f = fila; f < tabla.Rows(); ++f) tabla.SetBackColorDe(f, c, kColorTotales);
-    }
-    tabla.SetTextMatrix(fila, etiquetas, QStringLiteral("TOTALES "));
-    tabla.SetTextMatrix(fila, 2, unidadNegocio_);
-
-    auto linea = [&](const QColor& color, const QString& etiqueta, std::optional<Importe> importe) {
-        AgregarFila(color);
-        const int f = tabla.Rows() - 1;
-        if (!etiqueta.isEmpty()) tabla.SetTextMatrix(f, etiquetas, etiqueta);
-        if (importe) tabla.SetTextMatrix(f, importes, moneda(*importe));
-    };
-    linea(kColorSeparador, QString(), std::nullopt);
-    linea(kColorResumen, QStringLiteral("TOTAL A RENDIR"), totales_.total);
-    linea(kColorResumen, QStringLiteral("TOTAL CTA.CTE"), totales_.cuentaCorriente);
-    linea(kColorResumen, QStringLiteral("TOTAL PAGO DEST."), totales_.pagoDestino);
-    linea(kColorResumen, QStringLiteral("TOTAL COBRADO"), totales_.Cobrado());
-    linea(kColorResumen, QStringLiteral("TOTAL COMISIONES"), totales_.comision);
-    linea(kColorFinal, QStringLiteral("TOTAL A RENDIR"), totales_.ARendir());
-    linea(kColorSeparador, QString(), std::nullopt);
 }
 
 // A listing that must not show figures: the grid is emptied, recording is

@@ -1,0 +1,73 @@
+#pragma once
+// The month-end run of corvan-liquidar: every unit asked for, one after the
+// other, listed with the screen's own steps (ListarUnidad) and, when asked,
+// recorded (GrabarLiquidacion) with its report workbook; then a table of the
+// units and their figures, and a summary workbook. A unit that fails is
+// reported and the run goes on with the next one.
+
+#include "ListadoUnidad.h"
+#include "ModGlobal.h"
+#include "OperadorConsola.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <vector>
+
+namespace corvan {
+
+struct OpcionesLiquidacion {
+    QString desde, hasta;  // the period, the operator's short form
+    QStringList unidades;  // as typed; padded to four by the run
+    bool todas = false;    // every unit of V_TA_UNIDADNEGOCIO instead
+    bool grabar = false;
+    QString carpeta;       // where the workbooks go; empty: the export folder
+};
+
+struct ResultadoUnidad {
+    QString unidad, descripcion;
+    bool correcta = false;      // listed (and, when recording, recorded and reported)
+    int comprobantes = 0;
+    Importe totalARendir, comisiones, aEntregar;  // the totals block's figures
+    QString liquidacion;        // the number recorded; "" none
+    QString informe;            // the report workbook written; "" none
+    QString estado;             // for the table: "listada", "grabada", "sin comprobantes", the failure
+};
+
+class LiquidacionMensual {
+public:
+    // `salida` gets the table, `progreso` the progress (a bar when it is a
+    // terminal); the operator's messages go wherever `operador` writes them.
+    LiquidacionMensual(ModGlobal& g, OperadorConsola& operador, std::FILE* salida, std::FILE* progreso);
+
+    // The whole run on the open main connection. 0 when every unit
+    // succeeded, 1 otherwise (a period or folder that is not usable fails
+    // before any unit).
+    int Correr(const OpcionesLiquidacion& o);
+
+    const std::vector<ResultadoUnidad>& Resultados() const { return resultados_; }
+
+private:
+    // The units to work on; false (told on `progreso`) when they cannot be read.
+    bool Unidades(const OpcionesLiquidacion& o, QStringList& unidades);
+    ResultadoUnidad Procesar(const OpcionesLiquidacion& o, const QString& unidad);
+    // Records the listed unit: the number proposed, and proposed again when
+    // another workstation took it meanwhile.
+    bool Grabar(const ListadoUnidad& listado, ResultadoUnidad& r);
+    void Avance(int k, int n, const QString& unidad);
+    // The table's rows: the headers, one row per unit, the total line.
+    std::vector<QStringList> FilasResumen() const;
+    void Tabla();
+    QString ResumenEnLibro(const OpcionesLiquidacion& o);
+    void Decir(const QString& linea);
+
+    ModGlobal& g_;
+    OperadorConsola& operador_;
+    std::FILE* salida_;
+    std::FILE* progreso_;
+    bool terminal_ = false;
+    class ModExportarExcel* exportar_ = nullptr;
+    std::vector<ResultadoUnidad> resultados_;
+};
+
+}  // namespace corvan

@@ -1,0 +1,52 @@
+#pragma once
+// The totals block written under a listed settlement: the totals row (the
+// sums under their columns, "TOTALES " and the unit), a blank row, the six
+// summary lines ("TOTAL A RENDIR" … the amount to hand over, in red) and a
+// closing blank row. Built as cells and colours, so that the screen appends
+// it to its grid and the month-end run to its report table alike.
+
+#include "Importe.h"
+#include "Regional.h"
+#include "TablaCeldas.h"
+#include "TotalesLiquidacion.h"
+
+#include <QColor>
+#include <QString>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace corvan {
+
+// Where the block writes its labels and its amounts, when the table has
+// columns enough for them.
+inline constexpr int kColumnaEtiquetasBloque = 8;
+inline constexpr int kColumnaImportesBloque = 11;
+
+// The sum of every "T_" column of `t` by its header (trimmed, upper case),
+// from totales.columnasT (whose indexes are columns of `t`).
+std::map<QString, Importe> SumasPorEncabezado(const TablaCeldas& t, const TotalesLiquidacion& totales);
+
+struct FilaBloque {
+    QColor color;                                // every cell of the row
+    std::vector<std::pair<int, QString>> celdas;  // column and text, written in this order
+};
+
+struct BloqueTotales {
+    // The column count the table needs for the block: its own, or two more
+    // columns after the data when it has too few for labels and amounts
+    // (those new cells of the first row take the first row's colour).
+    int columnas = 0;
+    int etiquetas = kColumnaEtiquetasBloque, importes = kColumnaImportesBloque;
+    std::vector<FilaBloque> filas;  // the first one is the totals row
+};
+
+// The block under a table whose header row is `tabla`'s row 0: amounts as
+// money (the currency's decimals, halves to even, thousands separator).
+// "T_" columns take their sum from `sumasT` by header (0 when absent); NETO,
+// IVA, TOTAL and COMISION their total.
+BloqueTotales ArmarBloqueTotales(const TablaCeldas& tabla, const TotalesLiquidacion& totales,
+                                 const std::map<QString, Importe>& sumasT, const QString& unidad,
+                                 const Regional& regional);
+
+}  // namespace corvan
