@@ -64,12 +64,21 @@ QString PedirClave(const QString& usuario) {
     return clave;
 }
 
+// The workbooks' progress banner lives on an invisible platform here, and
+// Qt's warnings about it (it cannot be raised, there is no runtime folder)
+// say nothing to the person running the month-end: only Qt's critical
+// messages reach the terminal.
+void MensajesDeQt(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg) Error(texto);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The report workbooks are written by the program's export, whose
     // progress banner is a window: it is drawn on no screen here.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(MensajesDeQt);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvan-liquidar"));
 
