@@ -290,6 +290,28 @@ TEST_P(Liquidar, UnaUnidadRechazadaNoFrenaALasOtrasYTerminaConUno) {
     EXPECT_EQ(Libros().size(), 2) << Libros().join(QLatin1Char(',')).toStdString();
 }
 
+TEST_P(Liquidar, UnErrorDeLecturaSeInformaSinEsperarRespuesta) {
+    // Without the voucher procedure every listing fails in the error dialog,
+    // whose retry would otherwise go on for ever.
+    QString error;
+    ASSERT_TRUE(base_->EjecutarNativo(Postgres() ? QStringLiteral("DROP FUNCTION tq_tareas_encomiendas(text, text, text, text)")
+                                                 : QStringLiteral("DELETE FROM TQ_PROCEDIMIENTOS"),
+                                      &error))
+        << error.toStdString();
+    const Salida s = Correr(kTodas + QStringList{QStringLiteral("--grabar"), QStringLiteral("--carpeta"),
+                                                 carpeta_.filePath(QStringLiteral("libros"))});
+    EXPECT_EQ(s.codigo, 1);
+    for (const char* u : {"0001", "0002", "0003"}) {
+        SCOPED_TRACE(u);
+        EXPECT_TRUE(Linea(s, u).contains(QStringLiteral("ERROR: no se pudieron leer los comprobantes")))
+            << Linea(s, u).toStdString();
+        EXPECT_TRUE(s.errores.contains(QStringLiteral("[%1] ListarUnidad: Se produjo el error").arg(QLatin1String(u))))
+            << s.errores.toStdString();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO <> 0 OR RETGAN_NRO_DEST <> 0")), 0);
+}
+
 TEST_P(Liquidar, UnPedidoMalFormadoTerminaConUnoSinTocarNada) {
     const struct {
         const char* nombre;
