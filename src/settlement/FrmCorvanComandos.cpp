@@ -6,6 +6,7 @@
 #include "ModExportarExcel.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
+#include "TablaCifrasGrabadas.h"
 #include "TqDbGrid.h"
 #include "UtilTq.h"
 
@@ -42,6 +43,15 @@ void FrmCorvan::Grabar() {
         CampoValida(0, campos_[0]);
         return;
     }
+    // Only what was listed is recorded: a completed listing of exactly this
+    // header, whose vouchers and figures the recording checks again.
+    if (!ListadoVigente()) {
+        g_.operador().Mensaje(TituloUsuario,
+                              QStringLiteral("Debe ejecutar la consulta de los comprobantes antes de grabar la "
+                                             "liquidación."),
+                              IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+        return;
+    }
     validacionGeneral_ = true;
     if (Datosvalidos()) {
         EntradaGrabacion e;
@@ -49,6 +59,7 @@ void FrmCorvan::Grabar() {
         e.unidad = Texto(QStringLiteral("UNegocio")).trimmed();
         e.fechaDesde = Texto(QStringLiteral("Fecha_Desde")).trimmed();
         e.fechaHasta = Texto(QStringLiteral("Fecha_Hasta")).trimmed();
+        e.huella = huella_;
         const ResultadoGrabacion r = GrabarLiquidacion(g_, e);
         // A notice of a wait for another workstation is over either way.
         MensajeEstado(QString());
@@ -61,9 +72,18 @@ void FrmCorvan::Grabar() {
                 // listing stays, with the fresh number proposed for a retry.
                 huboError_ = true;
                 if (!r.numeroPropuesto.isEmpty()) {
-                    campos_[0]->setText(r.numeroPropuesto);
+                    // The listing stands for the proposed number too.
                     numeroConfirmado_ = r.numeroPropuesto;
+                    if (listado_) listado_->numero = r.numeroPropuesto;
+                    campos_[0]->setText(r.numeroPropuesto);
                 }
+                break;
+            case ResultadoGrabacion::Estado::Cambiada:
+                // The listing stays on screen for the operator to compare;
+                // it can no longer be recorded.
+                huboError_ = true;
+                listado_.reset();
+                ActualizarGrabar();
                 break;
             default:
                 break;
@@ -99,10 +119,16 @@ ModExportarExcel& FrmCorvan::Exportador() {
 }
 
 void FrmCorvan::Reporte() {
+    // A recorded settlement's workbook carries, under the block, the figures
+    // it was recorded with.
+    const TablaCeldas& grilla = tqDbGrid1_->MsFlexGrid();
+    std::optional<TablaCifrasGrabadas> conCifras;
+    if (liquidacionExistente_ && cifrasGrabadas_ && filaTotales_ >= 0)
+        conCifras.emplace(grilla, cifrasGrabadas_->cifras, columnaEtiquetas_, columnaImportes_, g_.RegionalUsuario());
     const QString descripcion =
         g_.Datos().TraerDescripcion(QStringLiteral("V_TA_UNIDADNEGOCIO"), unidadNegocio_, QStringLiteral("DESCRIPCION"),
                                     QStringLiteral("CODIGO"), 8, QString(), true, false);
-    Exportador().ExportarGrilla(tqDbGrid1_->MsFlexGrid(), false, unidadNegocio_ + QStringLiteral(" ") + descripcion,
+    Exportador().ExportarGrilla(conCifras ? static_cast<const TablaCeldas&>(*conCifras) : grilla, false, unidadNegocio_ + QStringLiteral(" ") + descripcion,
                               QStringLiteral("Liquidación de Comisiones"), -1, -1, -1);
 }
 
@@ -132,7 +158,9 @@ void FrmCorvan::CmdComision_Click() {
 void FrmCorvan::MostrarLiquidacion() {
     liquidacionExistente_ = true;
     lblDatosLiquidacion_->clear();
+    cifrasGrabadas_.reset();
     if (const std::optional<QString> numero = NumeroLiquidacion()) {
+        cifrasGrabadas_ = LeerCifras(g_, *numero);
         if (const std::optional<DatosLiquidacion> d = LeerLiquidacion(g_, *numero)) {
             lblDatosLiquidacion_->setText(QStringLiteral("Fecha de Liquidación ") + d->fecha + QStringLiteral("\n Usuario: ") +
                                           d->usuario);
@@ -145,6 +173,7 @@ void FrmCorvan::MostrarLiquidacion() {
         }
     }
     HabilitarEdicion(false);
+    MostrarCambioCifras();
 }
 
 }  // namespace corvan
