@@ -12,6 +12,7 @@
 #include "UtilTq.h"
 
 #include <QColor>
+#include <QLabel>
 #include <exception>
 #include <functional>
 

@@ -179,6 +179,11 @@ Grabacion IntentarGrabar(ModGlobal& g, const EntradaGrabacion& e, const QString&
     }
     if (sellados == 0) return terminar(ResultadoGrabacion::Estado::SinComprobantes);
 
+    // Figures left under this number without a settlement row (the row was
+    // deleted outside the program) belong to no settlement: the new ones
+    // replace them.
+    if (!c->Ejecutar(QStringLiteral("DELETE V_MV_CORVAN_CIFRAS WHERE LIQUIDACION =") + numero))
+        return fallar(Fallo::Clase::Informado);
     const CifrasLiquidacion& k = actual.cifras;
     const QString cifras =
         QStringLiteral("INSERT INTO V_MV_CORVAN_CIFRAS (LIQUIDACION,UNEGOCIO,FECHA_DESDE,FECHA_HASTA,COMPROBANTES,NETO,IVA,"

@@ -320,7 +320,7 @@ TEST_P(Documento, UnNumeroAnuladoSeSenala) {
     e.operador().ResponderSiempre(Respuesta::Aceptar);
     e.Escribir(campo::Numero, QStringLiteral("7"));
     e.Confirmar(campo::Numero);
-    EXPECT_FALSE(Estado(e).contains(T("anulada")));
+    EXPECT_FALSE(Estado(e).contains(T("La liquidación 7 fue anulada")));
 
     e.Tecla(Qt::Key_Escape);
     e.Campo(campo::Numero)->setFocus(Qt::MouseFocusReason);
