@@ -128,8 +128,9 @@ void FrmCorvan::Reporte() {
     const QString descripcion =
         g_.Datos().TraerDescripcion(QStringLiteral("V_TA_UNIDADNEGOCIO"), unidadNegocio_, QStringLiteral("DESCRIPCION"),
                                     QStringLiteral("CODIGO"), 8, QString(), true, false);
-    Exportador().ExportarGrilla(conCifras ? static_cast<const TablaCeldas&>(*conCifras) : grilla, false, unidadNegocio_ + QStringLiteral(" ") + descripcion,
-                              QStringLiteral("Liquidación de Comisiones"), -1, -1, -1);
+    const TablaCeldas& exportada = conCifras ? static_cast<const TablaCeldas&>(*conCifras) : grilla;
+    Exportador().ExportarGrilla(exportada, false, unidadNegocio_ + QStringLiteral(" ") + descripcion,
+                                QStringLiteral("Liquidación de Comisiones"), -1, -1, -1);
 }
 
 void FrmCorvan::CmdGenerar_Click() {
