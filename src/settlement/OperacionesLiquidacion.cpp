@@ -179,12 +179,25 @@ Grabacion IntentarGrabar(ModGlobal& g, const EntradaGrabacion& e, const QString&
     }
     if (sellados == 0) return terminar(ResultadoGrabacion::Estado::SinComprobantes);
 
+    // The settlement as viewing it will list it, read again now that its
+    // vouchers are stamped (and so locked by this transaction on
+    // PostgreSQL, where an edit committed after the first read would
+    // otherwise go unseen). These are the figures kept.
+    if (!da.AbrirConsulta(SentenciaProcedimiento(desde, hasta, unidad, numero), rs, nullptr, ado::adOpenForwardOnly,
+                          ado::adLockReadOnly))
+        return fallar(Fallo::Clase::Lanzado);
+    ResultadoRetenido grabadas;
+    grabadas.Cargar(rs);
+    da.CerrarRecordset(rs);
+    const HuellaListado registrada = HuellaDe(grabadas, unidad, g.RegionalUsuario(), g.Formularios());
+    if (e.huella && *e.huella != registrada) return terminar(ResultadoGrabacion::Estado::Cambiada);
+
     // Figures left under this number without a settlement row (the row was
     // deleted outside the program) belong to no settlement: the new ones
     // replace them.
     if (!c->Ejecutar(QStringLiteral("DELETE V_MV_CORVAN_CIFRAS WHERE LIQUIDACION =") + numero))
         return fallar(Fallo::Clase::Informado);
-    const CifrasLiquidacion& k = actual.cifras;
+    const CifrasLiquidacion& k = registrada.cifras;
     const QString cifras =
         QStringLiteral("INSERT INTO V_MV_CORVAN_CIFRAS (LIQUIDACION,UNEGOCIO,FECHA_DESDE,FECHA_HASTA,COMPROBANTES,NETO,IVA,"
                        "TOTAL,CTA_CTE,PAGO_DEST,COBRADO,COMISION,A_RENDIR) VALUES (") +

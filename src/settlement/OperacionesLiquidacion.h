@@ -126,18 +126,20 @@ inline const QString kMensajeComprobantesCambiaron = QStringLiteral(
 // g.UsuarioLogeado, ANULADO 0, UNEGOCIO the unit padded to four), stamps
 // with the number every voucher the procedure returned (one UPDATE each: the
 // unit's own vouchers in RETGAN_NRO, other units' vouchers it delivered in
-// RETGAN_NRO_DEST), writes the figures into V_MV_CORVAN_CIFRAS (with the
-// period: the dates as given, or their defaults), commits.
+// RETGAN_NRO_DEST), lists the settlement again by its number and writes
+// those figures into V_MV_CORVAN_CIFRAS (with the period: the dates as given,
+// or their defaults), commits.
 //  - SinUnidad: "Debe Informar el código de Unidad de Negocio" was shown.
 //  - SinComprobantes: no voucher to stamp; nothing written, nothing shown.
 //  - NumeroOcupado: another workstation holds the number (a voucher or the
 //    settlement row carries it); nothing written; the operator was told, with
 //    numeroPropuesto.
 //  - Cambiada: e.huella was given and the procedure's rows differ from it
-//    (vouchers added, taken by another settlement, amounts changed) or a
-//    voucher could not be stamped because another workstation took it
-//    meanwhile; nothing written; kMensajeComprobantesCambiaron was shown
-//    ("Aviso al Usuario").
+//    (vouchers added, taken by another settlement, amounts changed), before
+//    stamping or when listed again by the number after it, or a voucher
+//    could not be stamped because another workstation took it meanwhile;
+//    nothing written; kMensajeComprobantesCambiaron was shown ("Aviso al
+//    Usuario").
 //  - Error: nothing written; the operator was told (the first error's
 //    description in an OK box for a refused statement, MostrarError for a
 //    failed transaction step or read, whose Retry runs the recording again).

@@ -459,6 +459,31 @@ TEST_P(Documento, UnCambioEntreElListadoYLaGrabacionLaRechaza) {
     }
 }
 
+// An amount changed while the vouchers are being stamped (after the
+// recording read them) is caught when the settlement is listed again by its
+// number: here a trigger raises P2's total as P1 gets its number.
+TEST_P(Documento, UnCambioMientrasSeSellaTambienSeRechaza) {
+    PeriodoConComisiones();
+    const HuellaListado h = Listar();
+    QString error;
+    ASSERT_TRUE(base_->EjecutarNativo(
+        Postgres() ? QStringLiteral("CREATE FUNCTION cambio_prueba() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                    "UPDATE v_mv_cpte SET total = total + 1 WHERE idcomprobante = 'P2'; RETURN NULL; END $$; "
+                                    "CREATE TRIGGER cambio_prueba AFTER UPDATE ON v_mv_cpte FOR EACH ROW "
+                                    "WHEN (NEW.idcomprobante = 'P1' AND NEW.retgan_nro <> 0) EXECUTE FUNCTION cambio_prueba();")
+                   : QStringLiteral("CREATE TRIGGER cambio_prueba AFTER UPDATE OF RETGAN_NRO ON V_MV_CPTE FOR EACH ROW "
+                                    "WHEN NEW.IDCOMPROBANTE = 'P1' AND NEW.RETGAN_NRO <> 0 BEGIN "
+                                    "UPDATE V_MV_CPTE SET TOTAL = TOTAL + 1 WHERE IDCOMPROBANTE = 'P2'; END;"),
+        &error))
+        << error.toStdString();
+    EXPECT_EQ(GrabarListado(QStringLiteral("5"), h).estado, Estado::Cambiada);
+    EXPECT_TRUE(Con(5).empty());
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN_CIFRAS")), 0);
+    EXPECT_EQ(Leer(da(), QStringLiteral("SELECT TOTAL FROM V_MV_CPTE WHERE IDCOMPROBANTE = 'P2'")).ComoImporte(),
+              Importe::DesdeEntero(100));
+}
+
 // Two workstations listed the same vouchers and record them under different
 // numbers at once: one records, the other is told that they changed.
 TEST_P(Documento, DosEstacionesSobreLosMismosComprobantesLaSegundaSeEntera) {
