@@ -305,6 +305,17 @@ bool ActualizarBaseSqlite(const QString& archivo, bool* actualizada, QString* er
             bool texto = false;
             if (!ColumnasDeTextoATqCi(db.get(), &texto, e)) return false;
             if (texto && actualizada) *actualizada = true;
+            // The tables of recorded figures and annulments.
+            const qint64 documento = NumeroSqlite(db.get(),
+                                                  "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND "
+                                                  "upper(name) IN ('V_MV_CORVAN_CIFRAS', 'V_MV_CORVAN_ANULADAS')",
+                                                  e);
+            if (documento < 0) return false;
+            if (documento < 2) {
+                if (!EjecutarScriptSqlite(db.get(), Recurso(false, QStringLiteral("actualizacion_documento")), e))
+                    return false;
+                if (actualizada) *actualizada = true;
+            }
             return EjecutarScriptSqlite(db.get(), Recurso(false, QStringLiteral("procedimientos")), e);
         },
         error);
@@ -329,6 +340,22 @@ bool ActualizarBasePostgres(const QString& conninfo, bool* actualizada, QString*
             PQclear(r);
             if (!tiene) {
                 if (!EjecutarScriptPostgres(c.get(), Recurso(true, QStringLiteral("actualizacion")), e)) return false;
+                if (actualizada) *actualizada = true;
+            }
+            // The tables of recorded figures and annulments.
+            r = PQexec(c.get(),
+                       "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                       "AND table_name IN ('v_mv_corvan_cifras', 'v_mv_corvan_anuladas')");
+            if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                Fijar(e, QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
+                PQclear(r);
+                return false;
+            }
+            const int documento = QByteArray(PQgetvalue(r, 0, 0)).toInt();
+            PQclear(r);
+            if (documento < 2) {
+                if (!EjecutarScriptPostgres(c.get(), Recurso(true, QStringLiteral("actualizacion_documento")), e))
+                    return false;
                 if (actualizada) *actualizada = true;
             }
             return EjecutarScriptPostgres(c.get(), Recurso(true, QStringLiteral("procedimientos")), e);

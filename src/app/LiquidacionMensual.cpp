@@ -1,5 +1,6 @@
 #include "LiquidacionMensual.h"
 
+#include "HuellaListado.h"
 #include "InformeLiquidacion.h"
 #include "ModExportarExcel.h"
 #include "OperacionesLiquidacion.h"
@@ -212,6 +213,7 @@ bool LiquidacionMensual::Grabar(const ListadoUnidad& listado, ResultadoUnidad& r
     e.unidad = listado.unidad;
     e.fechaDesde = listado.desde;
     e.fechaHasta = listado.hasta;
+    e.huella = HuellaDe(listado.filas, listado.unidad, g_.RegionalUsuario(), g_.Formularios());
     for (int intento = 0; intento < kIntentosNumero; ++intento) {
         e.numero = numero;
         const ResultadoGrabacion g = GrabarLiquidacion(g_, e);
@@ -226,6 +228,8 @@ bool LiquidacionMensual::Grabar(const ListadoUnidad& listado, ResultadoUnidad& r
                 continue;
             case ResultadoGrabacion::Estado::SinComprobantes:
                 return fallar(QStringLiteral("los comprobantes listados ya no están pendientes"));
+            case ResultadoGrabacion::Estado::Cambiada:
+                return fallar(QStringLiteral("los comprobantes de la unidad cambiaron desde que se listaron"));
             case ResultadoGrabacion::Estado::SinUnidad:
             case ResultadoGrabacion::Estado::Error:
                 return fallar(QStringLiteral("no se pudo grabar la liquidación"));

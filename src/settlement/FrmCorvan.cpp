@@ -200,6 +200,8 @@ void FrmCorvan::CrearControles() {
         connect(campo, &TxtCampo::LostFocus, this, &FrmCorvan::TxtFields_LostFocus);
         connect(campo, &TxtCampo::KeyDown, this, &FrmCorvan::TxtFields_KeyDown);
         connect(campo, &TxtCampo::KeyPress, this, &FrmCorvan::TxtFields_KeyPress);
+        // A header that is no longer the listed one cannot be recorded.
+        connect(campo, &QLineEdit::textChanged, this, [this] { ActualizarGrabar(); });
     }
     rejilla->setColumnMinimumWidth(4, 12);
 
@@ -248,6 +250,15 @@ void FrmCorvan::CrearControles() {
     tqDbGrid1_->FijarPrimaryKey(QStringLiteral("ID"));
     tqDbGrid1_->FijarPageSize(TamanioPagina);
     tqDbGrid1_->FijarFormatDate(103);
+
+    lblCambioCifras_ = new QLabel(this);
+    lblCambioCifras_->setObjectName(QStringLiteral("LblCambioCifras"));
+    lblCambioCifras_->setTextFormat(Qt::PlainText);
+    QPalette rojo = lblCambioCifras_->palette();
+    rojo.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    lblCambioCifras_->setPalette(rojo);
+    lblCambioCifras_->setFont(negrita);
+    lblCambioCifras_->hide();
 
     sbStatusBar_ = BarraEstado::Principal(this, [this] {
         return g_.RegionalUsuario().FechaCorta(g_.Ahora().date());
@@ -323,8 +334,11 @@ void FrmCorvan::Distribuir() {
     const int altoGrilla = height() - altoBarra - altoMarco - altoEstado - Pixeles(kMargenGrillaAlto);
     const int anchoGrilla = ancho - Pixeles(kMargenGrillaAncho);
     if (altoGrilla < 0 || anchoGrilla < 0) return;
-    tqDbGrid1_->setGeometry((ancho - anchoGrilla) / 2, altoBarra + altoMarco + Pixeles(kMargenGrillaAlto) / 3,
-                            anchoGrilla, altoGrilla);
+    const int arribaGrilla = altoBarra + altoMarco + Pixeles(kMargenGrillaAlto) / 3;
+    tqDbGrid1_->setGeometry((ancho - anchoGrilla) / 2, arribaGrilla, anchoGrilla, altoGrilla);
+    // The warning line takes the margin between the grid and the status bar.
+    const int altoLinea = lblCambioCifras_->sizeHint().height();
+    lblCambioCifras_->setGeometry((ancho - anchoGrilla) / 2, arribaGrilla + altoGrilla, anchoGrilla, altoLinea);
 }
 
 // ---- Helpers -------------------------------------------------------------------
@@ -371,17 +385,39 @@ void FrmCorvan::inicializa() {
     numeroConfirmado_.clear();
     campos_[0]->setFocus();
     lblDatosLiquidacion_->clear();
+    lblCambioCifras_->clear();
+    lblCambioCifras_->hide();
+    cifrasGrabadas_.reset();
     tqDbGrid1_->inicializa();
     filaTotales_ = -1;
+    listado_.reset();
+    ActualizarGrabar();
 }
 
 QString FrmCorvan::UltimaLiquidacion() { return corvan::UltimaLiquidacion(g_); }
+
+FrmCorvan::Cabecera FrmCorvan::CabeceraActual() const {
+    return Cabecera{NumeroLiquidacion().value_or(QString()),
+                    FormKit::RellenarCeros(Texto(QStringLiteral("UNegocio")).trimmed(), 4),
+                    Texto(QStringLiteral("Fecha_Desde")).trimmed(), Texto(QStringLiteral("Fecha_Hasta")).trimmed()};
+}
+
+bool FrmCorvan::ListadoVigente() const {
+    if (!listado_ || liquidacionExistente_ || numeroConfirmado_.isEmpty()) return false;
+    const Cabecera actual = CabeceraActual();
+    return actual.numero == numeroConfirmado_ && actual == *listado_;
+}
+
+void FrmCorvan::ActualizarGrabar() {
+    if (utilTq1_) utilTq1_->FijarGrabarEnabled(ListadoVigente());
+}
 
 void FrmCorvan::DetalleOn(bool activo) {
     for (int i = 1; i <= 3; ++i) campos_[i]->setEnabled(activo);
     utilTq1_->FijarNuevoEnabled(false);
     utilTq1_->FijarBorrarEnabled(false);
-    utilTq1_->FijarGrabarEnabled(activo);
+    // Recording needs a listing of the header as it stands.
+    utilTq1_->FijarGrabarEnabled(activo && ListadoVigente());
     utilTq1_->FijarCancelarEnabled(activo);
     utilTq1_->FijarCerrarEnabled(!activo);
 }
@@ -389,7 +425,7 @@ void FrmCorvan::DetalleOn(bool activo) {
 void FrmCorvan::HabilitarEdicion(bool habilitar) {
     for (int i = 1; i <= 3; ++i) campos_[i]->setEnabled(habilitar);
     cmdGenerar_->setEnabled(habilitar);
-    utilTq1_->FijarGrabarEnabled(habilitar);
+    utilTq1_->FijarGrabarEnabled(habilitar && ListadoVigente());
     utilTq1_->FijarBorrarEnabled(!habilitar);
     utilTq1_->FijarReporteEnabled(!habilitar);
     if (habilitar) return;
@@ -446,6 +482,11 @@ void FrmCorvan::CampoValida(int indice, TxtCampo* campo) {
             inicializa();
             HabilitarEdicion(true);
             numeroConfirmado_ = NumeroLiquidacion().value_or(QString());
+            // A number that was recorded and annulled: the operator is told
+            // so beside the proposal.
+            if (const std::optional<DatosAnulacion> a = LeerAnulacion(g_, numero))
+                MensajeEstado(QStringLiteral("La liquidación %1 fue anulada el %2 por %3.")
+                                  .arg(numero, a->anuladaEl, a->anuladaPor));
         }
     } else if (es("UNegocio")) {
         if (texto.isEmpty()) return AvisoValidacion(campo, QStringLiteral("Debe ingresar un código de Unidad de Negocio."));

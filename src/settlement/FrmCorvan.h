@@ -18,13 +18,16 @@
 //
 // States: Proposal (after inicializa: field 0 holds the next free number and
 // has the focus, fields 1 to 3 locked), New settlement (a confirmed number no
-// voucher carries: fields and CmdGenerar unlocked, GRABAR enabled) and
+// voucher carries: fields and CmdGenerar unlocked; GRABAR enabled only while
+// a completed listing of exactly the header shown stands) and
 // Recorded settlement shown (a confirmed number vouchers carry: fields and
 // CmdGenerar locked, BORRAR and REPORTE enabled, its vouchers listed).
 
 #include "BloqueTotales.h"
 #include "FieldBinder.h"
+#include "HuellaListado.h"
 #include "ModGlobal.h"
+#include "OperacionesLiquidacion.h"
 #include "TotalesLiquidacion.h"
 
 #include <QLineEdit>
@@ -129,6 +132,9 @@ public:
     QPushButton* CmdGenerar() const { return cmdGenerar_; }
     QPushButton* CmdComision() const { return cmdComision_; }
     QLabel* LblDatosLiquidacion() const { return lblDatosLiquidacion_; }
+    // The red line under the grid of a recorded settlement whose commissions
+    // differ today from the recorded ones (hidden otherwise).
+    QLabel* LblCambioCifras() const { return lblCambioCifras_; }
     QFrame* Frame1() const { return frame1_; }
     UtilTq& UtilTq1() const { return *utilTq1_; }
     TqDbGrid& TqDbGrid1() const { return *tqDbGrid1_; }
@@ -151,6 +157,10 @@ public:
     // (-1 before any): the totals row, the first summary row ("TOTAL A
     // RENDIR") and the final "TOTAL A RENDIR" row.
     int FilaTotales() const { return filaTotales_; }
+    // Whether a listing completed for exactly the header now shown (number
+    // confirmed, unit, dates) of a settlement being prepared: what GRABAR
+    // needs.
+    bool ListadoVigente() const;
 
     // The label and amount columns of the summary block.
     static constexpr int ColumnaEtiquetas = kColumnaEtiquetasBloque;
@@ -191,6 +201,18 @@ private:
     void AgregarFila(const QColor& color);
     void AgregarBloqueTotales();
     void SinListado(const QString& motivo);
+    // The header as a listing is compared with it: the normalised number,
+    // the unit in four characters, the trimmed dates.
+    struct Cabecera {
+        QString numero, unidad, desde, hasta;
+        bool operator==(const Cabecera&) const = default;
+    };
+    Cabecera CabeceraActual() const;
+    // GRABAR enabled exactly while ListadoVigente.
+    void ActualizarGrabar();
+    // The red line under the grid when a recorded settlement's commissions
+    // changed since it was recorded.
+    void MostrarCambioCifras();
     // FrmCorvanComandos.cpp
     void Grabar();
     void Borrar();
@@ -208,6 +230,7 @@ private:
     QPushButton* cmdGenerar_ = nullptr;
     QPushButton* cmdComision_ = nullptr;
     QLabel* lblDatosLiquidacion_ = nullptr;
+    QLabel* lblCambioCifras_ = nullptr;
     TqDbGrid* tqDbGrid1_ = nullptr;
     BarraEstado* sbStatusBar_ = nullptr;
 
@@ -227,6 +250,15 @@ private:
     TotalesLiquidacion totales_;
     std::map<QString, Importe> sumasT_;
     int generacionTotales_ = -1;
+    // The fingerprint of the rows the block was worked out from, and the
+    // header of the last listing that completed (none while a listing runs,
+    // after one failed, and in the other states).
+    HuellaListado huella_;
+    std::optional<Cabecera> listado_;
+    // The shown settlement's recorded figures (REPORTE adds them under the
+    // block), and the label and amount columns the block used.
+    std::optional<CifrasGrabadas> cifrasGrabadas_;
+    int columnaEtiquetas_ = ColumnaEtiquetas, columnaImportes_ = ColumnaImportes;
     bool descargada_ = false;
 };
 

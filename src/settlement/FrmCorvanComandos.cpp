@@ -7,6 +7,7 @@
 #include "ModExportarExcel.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
+#include "TablaCifrasGrabadas.h"
 #include "TqDbGrid.h"
 #include "UtilTq.h"
 
@@ -43,6 +44,15 @@ void FrmCorvan::Grabar() {
         CampoValida(0, campos_[0]);
         return;
     }
+    // Only what was listed is recorded: a completed listing of exactly this
+    // header, whose vouchers and figures the recording checks again.
+    if (!ListadoVigente()) {
+        g_.operador().Mensaje(TituloUsuario,
+                              QStringLiteral("Debe ejecutar la consulta de los comprobantes antes de grabar la "
+                                             "liquidación."),
+                              IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+        return;
+    }
     validacionGeneral_ = true;
     if (Datosvalidos()) {
         EntradaGrabacion e;
@@ -50,6 +60,7 @@ void FrmCorvan::Grabar() {
         e.unidad = Texto(QStringLiteral("UNegocio")).trimmed();
         e.fechaDesde = Texto(QStringLiteral("Fecha_Desde")).trimmed();
         e.fechaHasta = Texto(QStringLiteral("Fecha_Hasta")).trimmed();
+        e.huella = huella_;
         const ResultadoGrabacion r = GrabarLiquidacion(g_, e);
         // A notice of a wait for another workstation is over either way.
         MensajeEstado(QString());
@@ -62,9 +73,18 @@ void FrmCorvan::Grabar() {
                 // listing stays, with the fresh number proposed for a retry.
                 huboError_ = true;
                 if (!r.numeroPropuesto.isEmpty()) {
-                    campos_[0]->setText(r.numeroPropuesto);
+                    // The listing stands for the proposed number too.
                     numeroConfirmado_ = r.numeroPropuesto;
+                    if (listado_) listado_->numero = r.numeroPropuesto;
+                    campos_[0]->setText(r.numeroPropuesto);
                 }
+                break;
+            case ResultadoGrabacion::Estado::Cambiada:
+                // The listing stays on screen for the operator to compare;
+                // it can no longer be recorded.
+                huboError_ = true;
+                listado_.reset();
+                ActualizarGrabar();
                 break;
             default:
                 break;
@@ -100,8 +120,14 @@ ModExportarExcel& FrmCorvan::Exportador() {
 }
 
 void FrmCorvan::Reporte() {
-    Exportador().ExportarGrilla(tqDbGrid1_->MsFlexGrid(), false, TituloReporte(g_, unidadNegocio_), SubtituloReporte(),
-                                -1, -1, -1);
+    // A recorded settlement's workbook carries, under the block, the figures
+    // it was recorded with.
+    const TablaCeldas& grilla = tqDbGrid1_->MsFlexGrid();
+    std::optional<TablaCifrasGrabadas> conCifras;
+    if (liquidacionExistente_ && cifrasGrabadas_ && filaTotales_ >= 0)
+        conCifras.emplace(grilla, cifrasGrabadas_->cifras, columnaEtiquetas_, columnaImportes_, g_.RegionalUsuario());
+    const TablaCeldas& exportada = conCifras ? static_cast<const TablaCeldas&>(*conCifras) : grilla;
+    Exportador().ExportarGrilla(exportada, false, TituloReporte(g_, unidadNegocio_), SubtituloReporte(), -1, -1, -1);
 }
 
 void FrmCorvan::CmdGenerar_Click() {
@@ -130,7 +156,9 @@ void FrmCorvan::CmdComision_Click() {
 void FrmCorvan::MostrarLiquidacion() {
     liquidacionExistente_ = true;
     lblDatosLiquidacion_->clear();
+    cifrasGrabadas_.reset();
     if (const std::optional<QString> numero = NumeroLiquidacion()) {
+        cifrasGrabadas_ = LeerCifras(g_, *numero);
         if (const std::optional<DatosLiquidacion> d = LeerLiquidacion(g_, *numero)) {
             lblDatosLiquidacion_->setText(QStringLiteral("Fecha de Liquidación ") + d->fecha + QStringLiteral("\n Usuario: ") +
                                           d->usuario);
@@ -143,6 +171,7 @@ void FrmCorvan::MostrarLiquidacion() {
         }
     }
     HabilitarEdicion(false);
+    MostrarCambioCifras();
 }
 
 }  // namespace corvan

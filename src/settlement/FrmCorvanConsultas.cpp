@@ -12,11 +12,15 @@ namespace corvan {
 namespace {
 
 // Every number vouchers carry, as the issuing unit's settlement (0 included)
-// or as the delivering unit's.
+// or as the delivering unit's, and every number that was annulled; the
+// column ANULADA marks the annulled ones (a number annulled and recorded
+// again carries both).
 const QString kSentenciaLiquidaciones = QStringLiteral(
-    "SELECT RETGAN_NRO AS LIQUIDACION FROM V_MV_CPTE GROUP BY RETGAN_NRO "
-    "UNION SELECT RETGAN_NRO_DEST FROM V_MV_CPTE WHERE RETGAN_NRO_DEST <> 0 GROUP BY RETGAN_NRO_DEST "
-    "ORDER BY 1");
+    "SELECT LIQUIDACION, MAX(ANULADA) AS ANULADA FROM ("
+    "SELECT RETGAN_NRO AS LIQUIDACION, '' AS ANULADA FROM V_MV_CPTE GROUP BY RETGAN_NRO "
+    "UNION SELECT RETGAN_NRO_DEST, '' FROM V_MV_CPTE WHERE RETGAN_NRO_DEST <> 0 GROUP BY RETGAN_NRO_DEST "
+    "UNION SELECT LIQUIDACION, 'ANULADA' FROM V_MV_CORVAN_ANULADAS) u "
+    "GROUP BY LIQUIDACION ORDER BY 1");
 const QString kTablaUnidades = QStringLiteral("V_TA_UNIDADNEGOCIO");
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "BloqueTotales.h"
 #include "CeldasRetenidas.h"
+#include "HuellaListado.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
 #include "TotalesLiquidacion.h"
@@ -12,6 +13,7 @@
 #include "UtilTq.h"
 
 #include <QColor>
+#include <QLabel>
 #include <exception>
 #include <functional>
 
@@ -43,6 +45,10 @@ void FrmCorvan::AgregarFila(const QColor& color) {
 
 void FrmCorvan::CargarCPTE() {
     QString liquidacion = QStringLiteral("0");
+    // Until this listing completes nothing can be recorded.
+    listado_.reset();
+    ActualizarGrabar();
+    lblCambioCifras_->hide();
 
     // Each step runs under the error dialog: retry runs it again, ignore goes
     // on with the next step, abort leaves the listing. A step returns false
@@ -129,8 +135,12 @@ void FrmCorvan::CargarCPTE() {
             return true;
         });
     if (!completo) return;
-    // A listed settlement being prepared can be recorded.
-    if (!liquidacionExistente_ && filaTotales_ >= 0) utilTq1_->FijarGrabarEnabled(true);
+    // A listed settlement being prepared can be recorded, under the header
+    // it was listed for, from the rows the grid holds (their fingerprint
+    // goes with the recording).
+    if (!liquidacionExistente_ && filaTotales_ >= 0 && tqDbGrid1_->FilasRetenidas() && tqDbGrid1_->Retenido().Cargado())
+        listado_ = CabeceraActual();
+    ActualizarGrabar();
 }
 
 // 6. and 7. The totals row and the summary under the page. The sums cover
@@ -152,6 +162,7 @@ void FrmCorvan::AgregarBloqueTotales() {
         const CeldasRetenidas celdas(tqDbGrid1_->Retenido(), regional);
         totales_ = CalcularTotales(celdas, unidadNegocio_, g_.Formularios());
         sumasT_ = SumasPorEncabezado(celdas, totales_);
+        huella_ = HuellaDe(tqDbGrid1_->Retenido(), unidadNegocio_, regional, g_.Formularios());
         generacionTotales_ = tqDbGrid1_->GeneracionRetenida();
     }
 
@@ -170,6 +181,25 @@ void FrmCorvan::AgregarBloqueTotales() {
         }
         for (const auto& [columna, texto] : f.celdas) tabla.SetTextMatrix(fila, columna, texto);
     }
+    // Where the block put its labels and amounts: a recorded settlement's
+    // report writes its recorded figures under them.
+    columnaEtiquetas_ = bloque.etiquetas;
+    columnaImportes_ = bloque.importes;
+}
+
+// A recorded settlement whose commissions differ today from the ones it was
+// recorded with: the red line under the grid says both.
+void FrmCorvan::MostrarCambioCifras() {
+    lblCambioCifras_->clear();
+    lblCambioCifras_->hide();
+    if (!cifrasGrabadas_ || filaTotales_ < 0) return;
+    if (cifrasGrabadas_->cifras.comision == totales_.comision) return;
+    const Regional& regional = g_.RegionalUsuario();
+    const auto moneda = [&](Importe v) { return regional.FormatearNumero(v, regional.DecimalesMoneda(), true); };
+    lblCambioCifras_->setText(QStringLiteral("Las comisiones cambiaron desde la grabación: grabado %1, actual %2.")
+                                  .arg(moneda(cifrasGrabadas_->cifras.comision), moneda(totales_.comision)));
+    lblCambioCifras_->show();
+    lblCambioCifras_->raise();
 }
 
 // A listing that must not show figures: the grid is emptied, recording is
@@ -178,7 +208,8 @@ void FrmCorvan::SinListado(const QString& motivo) {
     tqDbGrid1_->FijarPie({});
     tqDbGrid1_->inicializa();
     filaTotales_ = -1;
-    utilTq1_->FijarGrabarEnabled(false);
+    listado_.reset();
+    ActualizarGrabar();
     MensajeEstado(motivo);
 }
 

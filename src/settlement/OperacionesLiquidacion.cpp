@@ -1,5 +1,6 @@
 #include "OperacionesLiquidacion.h"
 
+#include "ResultadoRetenido.h"
 #include "TiposAdo.h"
 
 namespace corvan {
@@ -84,19 +85,33 @@ bool AbrirConReintento(ModGlobal& g, const QString& sql, Recordset& rs, const QS
 struct Grabacion {
     ResultadoGrabacion::Estado estado = ResultadoGrabacion::Estado::Error;
     qint64 comprobantes = 0;
+    CifrasLiquidacion cifras;
     Fallo fallo;
 };
+
+QString TextoDe(const Valor& v) { return v.EsNulo() ? QString() : v.ComoTexto(); }
+
+// A date the operator typed, as the short form a date column takes; NULL when
+// it is no date.
+QString FechaSQL(ModGlobal& g, const QString& texto) {
+    const std::optional<QDateTime> f = g.RegionalUsuario().LeerFecha(texto);
+    return f ? Literal(g.RegionalUsuario().FechaCorta(f->date())) : QStringLiteral("NULL");
+}
+
+QString ImporteSQL(Importe v) { return v.Texto(); }
 
 // One attempt at recording, all of it inside one transaction. The settlement
 // row goes in before any voucher is stamped: LIQUIDACION is unique, so on
 // PostgreSQL a second workstation recording the same number waits on that row
 // and then fails with a duplicate key instead of stamping vouchers; on SQLite
 // BEGIN IMMEDIATE already makes it wait, and the check below then sees the
-// number in use. Without vouchers to stamp nothing is written at all. Each voucher is stamped only while it is still unsettled: a
-// workstation recording another number over the same vouchers at the same
-// moment cannot take them over once the first one committed.
-Grabacion IntentarGrabar(ModGlobal& g, const QString& numero, const QString& unidad, const QString& desde,
-                         const QString& hasta) {
+// number in use. Without vouchers to stamp nothing is written at all. Each
+// voucher is stamped only while it is still unsettled: a workstation
+// recording another number over the same vouchers at the same moment cannot
+// take them over once the first one committed; with a fingerprint to check,
+// a voucher lost that way refuses the whole recording.
+Grabacion IntentarGrabar(ModGlobal& g, const EntradaGrabacion& e, const QString& numero, const QString& unidad,
+                         const QString& desde, const QString& hasta) {
     DataAccess& da = g.Datos();
     Conexion* c = da.Conexion();
     Grabacion r;
@@ -123,7 +138,12 @@ Grabacion IntentarGrabar(ModGlobal& g, const QString& numero, const QString& uni
     if (!da.AbrirConsulta(SentenciaProcedimiento(desde, hasta, unidad, QStringLiteral("0")), rs, nullptr,
                           ado::adOpenForwardOnly, ado::adLockReadOnly))
         return fallar(Fallo::Clase::Lanzado);
-    if (rs.Eof()) return terminar(ResultadoGrabacion::Estado::SinComprobantes);
+    ResultadoRetenido filas;
+    filas.Cargar(rs);
+    da.CerrarRecordset(rs);
+    const HuellaListado actual = HuellaDe(filas, unidad, g.RegionalUsuario(), g.Formularios());
+    if (e.huella && *e.huella != actual) return terminar(ResultadoGrabacion::Estado::Cambiada);
+    if (filas.CantidadFilas() == 0) return terminar(ResultadoGrabacion::Estado::SinComprobantes);
 
     const QString insercion = QStringLiteral("INSERT INTO V_MV_CORVAN (LIQUIDACION,FECHA,USUARIO,ANULADO,unegocio) VALUES (") +
                               numero + QLatin1Char(',') + Literal(g.RegionalUsuario().FechaCorta(g.Ahora().date())) +
@@ -135,24 +155,59 @@ Grabacion IntentarGrabar(ModGlobal& g, const QString& numero, const QString& uni
         return fallar(Fallo::Clase::Informado);
     }
 
+    const int colTc = filas.IndiceColumna(QStringLiteral("TC"));
+    const int colId = filas.IndiceColumna(QStringLiteral("IdComprobante"));
+    const int colUnidad = filas.IndiceColumna(QStringLiteral("UNEGOCIO"));
+    const auto celda = [&](int fila, int columna) {
+        return columna < 0 ? QString() : TextoDe(filas.FilaRetenida(fila)[size_t(columna)]);
+    };
     qint64 sellados = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    for (int i = 0; i < filas.CantidadFilas(); ++i) {
         // The unit's own vouchers carry its settlement in RETGAN_NRO; another
         // unit's voucher it delivered, in RETGAN_NRO_DEST.
-        const bool propio =
-            FormKit::NoNulo(rs[QStringLiteral("UNEGOCIO")]).trimmed().compare(unidad, Qt::CaseInsensitive) == 0;
+        const bool propio = celda(i, colUnidad).trimmed().compare(unidad, Qt::CaseInsensitive) == 0;
         const QString columna = propio ? QStringLiteral("RETGAN_NRO") : QStringLiteral("RETGAN_NRO_DEST");
         const QString sello = QStringLiteral("UPDATE V_MV_CPTE SET ") + columna + QStringLiteral(" =") + numero +
-                              QStringLiteral(" WHERE TC = ") + Literal(FormKit::NoNulo(rs[QStringLiteral("TC")])) +
-                              QStringLiteral(" AND IDCOMPROBANTE = ") +
-                              Literal(FormKit::NoNulo(rs[QStringLiteral("IdComprobante")])) + QStringLiteral(" AND (") +
-                              columna + QStringLiteral(" = 0 OR ") + columna + QStringLiteral(" IS NULL)");
-        qint64 filas = 0;
-        if (!c->Ejecutar(sello, &filas)) return fallar(Fallo::Clase::Informado);
-        if (filas > 0) sellados += filas;
+                              QStringLiteral(" WHERE TC = ") + Literal(celda(i, colTc)) +
+                              QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(celda(i, colId)) +
+                              QStringLiteral(" AND (") + columna + QStringLiteral(" = 0 OR ") + columna +
+                              QStringLiteral(" IS NULL)");
+        qint64 cambiadas = 0;
+        if (!c->Ejecutar(sello, &cambiadas)) return fallar(Fallo::Clase::Informado);
+        if (cambiadas > 0) sellados += cambiadas;
+        else if (e.huella) return terminar(ResultadoGrabacion::Estado::Cambiada);
     }
-    da.CerrarRecordset(rs);
     if (sellados == 0) return terminar(ResultadoGrabacion::Estado::SinComprobantes);
+
+    // The settlement as viewing it will list it, read again now that its
+    // vouchers are stamped (and so locked by this transaction on
+    // PostgreSQL, where an edit committed after the first read would
+    // otherwise go unseen). These are the figures kept.
+    if (!da.AbrirConsulta(SentenciaProcedimiento(desde, hasta, unidad, numero), rs, nullptr, ado::adOpenForwardOnly,
+                          ado::adLockReadOnly))
+        return fallar(Fallo::Clase::Lanzado);
+    ResultadoRetenido grabadas;
+    grabadas.Cargar(rs);
+    da.CerrarRecordset(rs);
+    const HuellaListado registrada = HuellaDe(grabadas, unidad, g.RegionalUsuario(), g.Formularios());
+    if (e.huella && *e.huella != registrada) return terminar(ResultadoGrabacion::Estado::Cambiada);
+
+    // Figures left under this number without a settlement row (the row was
+    // deleted outside the program) belong to no settlement: the new ones
+    // replace them.
+    if (!c->Ejecutar(QStringLiteral("DELETE V_MV_CORVAN_CIFRAS WHERE LIQUIDACION =") + numero))
+        return fallar(Fallo::Clase::Informado);
+    const CifrasLiquidacion& k = registrada.cifras;
+    const QString cifras =
+        QStringLiteral("INSERT INTO V_MV_CORVAN_CIFRAS (LIQUIDACION,UNEGOCIO,FECHA_DESDE,FECHA_HASTA,COMPROBANTES,NETO,IVA,"
+                       "TOTAL,CTA_CTE,PAGO_DEST,COBRADO,COMISION,A_RENDIR) VALUES (") +
+        numero + QLatin1Char(',') + Literal(unidad) + QLatin1Char(',') + FechaSQL(g, desde) + QLatin1Char(',') +
+        FechaSQL(g, hasta) + QLatin1Char(',') + QString::number(k.comprobantes) + QLatin1Char(',') +
+        QStringList{ImporteSQL(k.neto), ImporteSQL(k.iva), ImporteSQL(k.total), ImporteSQL(k.cuentaCorriente),
+                    ImporteSQL(k.pagoDestino), ImporteSQL(k.cobrado), ImporteSQL(k.comision), ImporteSQL(k.aRendir)}
+            .join(QLatin1Char(',')) +
+        QLatin1Char(')');
+    if (!c->Ejecutar(cifras)) return fallar(Fallo::Clase::Informado);
 
     if (!c->CommitTrans()) {
         if (c->Errors().Item(0).NativeError == kClaveDuplicada)
@@ -161,7 +216,58 @@ Grabacion IntentarGrabar(ModGlobal& g, const QString& numero, const QString& uni
     }
     r.estado = ResultadoGrabacion::Estado::Grabada;
     r.comprobantes = sellados;
+    r.cifras = k;
     return r;
+}
+
+// The statement that copies the settlement row and its figures into the
+// annulment table, from what the transaction read; empty when the number has
+// no settlement row.
+std::optional<QString> CopiaAnulacion(ModGlobal& g, const QString& numero, bool* fallo) {
+    DataAccess& da = g.Datos();
+    Recordset rs;
+    *fallo = false;
+    if (!da.AbrirConsulta(QStringLiteral("SELECT c.FECHA, c.USUARIO, c.UNEGOCIO, f.FECHA_DESDE, f.FECHA_HASTA, "
+                                         "f.COMPROBANTES, f.NETO, f.IVA, f.TOTAL, f.CTA_CTE, f.PAGO_DEST, f.COBRADO, "
+                                         "f.COMISION, f.A_RENDIR FROM V_MV_CORVAN c LEFT JOIN V_MV_CORVAN_CIFRAS f ON "
+                                         "f.LIQUIDACION = c.LIQUIDACION WHERE c.LIQUIDACION = ") +
+                              numero,
+                          rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly)) {
+        *fallo = true;
+        return std::nullopt;
+    }
+    if (rs.Eof()) {
+        da.CerrarRecordset(rs);
+        return std::nullopt;
+    }
+    const Regional& regional = g.RegionalUsuario();
+    const auto fecha = [&](const char* columna) {
+        const Valor& v = rs[QLatin1String(columna)];
+        const QDateTime f = v.EsNulo() ? QDateTime() : v.ComoFechaHora();
+        return f.isValid() ? Literal(regional.FechaCorta(f.date())) : QStringLiteral("NULL");
+    };
+    const auto numeroSQL = [&](const char* columna) {
+        const Valor& v = rs[QLatin1String(columna)];
+        return v.EsNulo() ? QStringLiteral("NULL") : ImporteSQL(v.ComoImporte());
+    };
+    const auto texto = [&](const char* columna) {
+        const Valor& v = rs[QLatin1String(columna)];
+        return v.EsNulo() ? QStringLiteral("NULL") : Literal(v.ComoTexto());
+    };
+    const QString sql =
+        QStringLiteral("INSERT INTO V_MV_CORVAN_ANULADAS (LIQUIDACION,FECHA,USUARIO,UNEGOCIO,FECHA_DESDE,FECHA_HASTA,"
+                       "COMPROBANTES,NETO,IVA,TOTAL,CTA_CTE,PAGO_DEST,COBRADO,COMISION,A_RENDIR,ANULADA_POR,ANULADA_EL) "
+                       "VALUES (") +
+        numero + QLatin1Char(',') +
+        QStringList{fecha("FECHA"), texto("USUARIO"), texto("UNEGOCIO"), fecha("FECHA_DESDE"), fecha("FECHA_HASTA"),
+                    numeroSQL("COMPROBANTES"), numeroSQL("NETO"), numeroSQL("IVA"), numeroSQL("TOTAL"),
+                    numeroSQL("CTA_CTE"), numeroSQL("PAGO_DEST"), numeroSQL("COBRADO"), numeroSQL("COMISION"),
+                    numeroSQL("A_RENDIR"), Literal(g.UsuarioLogeado),
+                    Literal(regional.FormatearFecha(g.Ahora(), QStringLiteral("dd/mm/yyyy hh:mm:ss")))}
+            .join(QLatin1Char(',')) +
+        QLatin1Char(')');
+    da.CerrarRecordset(rs);
+    return sql;
 }
 
 }  // namespace
@@ -301,11 +407,12 @@ ResultadoGrabacion GrabarLiquidacion(ModGlobal& g, const EntradaGrabacion& e) {
 
     bool reintentoSerializacion = true;
     for (;;) {
-        const Grabacion intento = IntentarGrabar(g, numero, unidad, desde, hasta);
+        const Grabacion intento = IntentarGrabar(g, e, numero, unidad, desde, hasta);
         const Fallo& f = intento.fallo;
         if (f.clase == Fallo::Clase::Ninguno) {
             r.estado = intento.estado;
             r.comprobantes = intento.comprobantes;
+            r.cifras = intento.cifras;
             break;
         }
         if (f.error.NativeError == kSerializacion && reintentoSerializacion) {
@@ -319,6 +426,9 @@ ResultadoGrabacion GrabarLiquidacion(ModGlobal& g, const EntradaGrabacion& e) {
         return r;
     }
 
+    if (r.estado == ResultadoGrabacion::Estado::Cambiada)
+        g.operador().Mensaje(kAvisoUsuario, kMensajeComprobantesCambiaron, IconoMensaje::Informacion,
+                             BotonesMensaje::Aceptar);
     if (r.estado == ResultadoGrabacion::Estado::NumeroOcupado) {
         r.numeroPropuesto = ProximaLiquidacion(g);
         g.operador().Mensaje(kAvisoUsuario,
@@ -336,6 +446,7 @@ bool AnularLiquidacion(ModGlobal& g, const QString& numeroCampo) {
     DataAccess& da = g.Datos();
     Conexion* c = da.Conexion();
     const QStringList sentencias{
+        QStringLiteral("DELETE V_MV_CORVAN_CIFRAS WHERE LIQUIDACION =") + numero,
         QStringLiteral("DELETE V_MV_CORVAN WHERE LIQUIDACION =") + numero,
         QStringLiteral("UPDATE V_MV_CPTE SET RETGAN_NRO = 0 WHERE RETGAN_NRO =") + numero +
             QStringLiteral(" AND (TC = 'RM' OR TC = 'FC' OR TC ='TK' OR TC = 'TKFC' OR TC = 'GF' OR TC = 'FP') "),
@@ -349,11 +460,16 @@ bool AnularLiquidacion(ModGlobal& g, const QString& numeroCampo) {
         if (!c->BeginTrans(true)) {
             f = Fallo::Lanzado(PrimerError(da));
         } else {
-            for (const QString& s : sentencias) {
-                if (!c->Ejecutar(s)) {
-                    f = Fallo::Informado(PrimerError(da));
-                    break;
-                }
+            // The copy is made from what this transaction reads, so that it
+            // is the row that is deleted next.
+            bool lecturaFallida = false;
+            const std::optional<QString> copia = CopiaAnulacion(g, numero, &lecturaFallida);
+            if (lecturaFallida) f = Fallo::Lanzado(PrimerError(da));
+            QStringList todas = sentencias;
+            if (copia) todas.prepend(*copia);
+            for (const QString& s : todas) {
+                if (f.clase != Fallo::Clase::Ninguno) break;
+                if (!c->Ejecutar(s)) f = Fallo::Informado(PrimerError(da));
             }
             if (f.clase == Fallo::Clase::Ninguno && !c->CommitTrans()) f = Fallo::Lanzado(PrimerError(da));
         }
@@ -368,6 +484,59 @@ bool AnularLiquidacion(ModGlobal& g, const QString& numeroCampo) {
         if (f.clase == Fallo::Clase::Informado) InformarRechazo(g, f.error);
         return false;
     }
+}
+
+std::optional<CifrasGrabadas> LeerCifras(ModGlobal& g, const QString& numero) {
+    if (!NumeroLiquidacionValido(numero)) return std::nullopt;
+    DataAccess& da = g.Datos();
+    Recordset rs;
+    if (!da.AbrirConsulta(QStringLiteral("SELECT * FROM V_MV_CORVAN_CIFRAS WHERE LIQUIDACION = ") + NumeroNormalizado(numero),
+                          rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly))
+        return std::nullopt;
+    std::optional<CifrasGrabadas> r;
+    if (!rs.Eof()) {
+        const auto importe = [&](const char* columna) { return rs[QLatin1String(columna)].ComoImporte(); };
+        const auto fecha = [&](const char* columna) {
+            const Valor& v = rs[QLatin1String(columna)];
+            const QDateTime f = v.EsNulo() ? QDateTime() : v.ComoFechaHora();
+            return f.isValid() ? g.RegionalUsuario().FechaCorta(f.date()) : QString();
+        };
+        CifrasGrabadas c;
+        c.cifras.comprobantes = rs[QStringLiteral("COMPROBANTES")].ComoEntero();
+        c.cifras.neto = importe("NETO");
+        c.cifras.iva = importe("IVA");
+        c.cifras.total = importe("TOTAL");
+        c.cifras.cuentaCorriente = importe("CTA_CTE");
+        c.cifras.pagoDestino = importe("PAGO_DEST");
+        c.cifras.cobrado = importe("COBRADO");
+        c.cifras.comision = importe("COMISION");
+        c.cifras.aRendir = importe("A_RENDIR");
+        c.unegocio = FormKit::NoNulo(rs[QStringLiteral("UNEGOCIO")]);
+        c.desde = fecha("FECHA_DESDE");
+        c.hasta = fecha("FECHA_HASTA");
+        r = c;
+    }
+    da.CerrarRecordset(rs);
+    return r;
+}
+
+std::optional<DatosAnulacion> LeerAnulacion(ModGlobal& g, const QString& numero) {
+    if (!NumeroLiquidacionValido(numero)) return std::nullopt;
+    DataAccess& da = g.Datos();
+    Recordset rs;
+    if (!da.AbrirConsulta(QStringLiteral("SELECT TOP 1 ANULADA_EL, ANULADA_POR FROM V_MV_CORVAN_ANULADAS WHERE "
+                                         "LIQUIDACION = ") +
+                              NumeroNormalizado(numero) + QStringLiteral(" ORDER BY ID DESC"),
+                          rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly))
+        return std::nullopt;
+    std::optional<DatosAnulacion> r;
+    if (!rs.Eof()) {
+        const QDateTime el = rs[QStringLiteral("ANULADA_EL")].ComoFechaHora();
+        r = DatosAnulacion{g.RegionalUsuario().FormatearFecha(el, QStringLiteral("dd/mm/yyyy hh:mm")),
+                           FormKit::NoNulo(rs[QStringLiteral("ANULADA_POR")])};
+    }
+    da.CerrarRecordset(rs);
+    return r;
 }
 
 }  // namespace corvan

@@ -4,7 +4,8 @@
 // procedure lists by both columns, and a second run changes nothing. On
 // SQLite, a database whose text columns were declared with the engine's own
 // NOCASE and RTRIM gets the collation that ignores case for every letter,
-// with its indexes rebuilt.
+// with its indexes rebuilt. The tables of recorded figures and annulments
+// are added where they are missing.
 
 #include "BasesPrueba.h"
 
@@ -35,9 +36,10 @@ TEST_P(Actualizacion, LlevaUnaBaseAnteriorAlEsquemaActual) {
     // The schema as earlier versions made it: no second column, and a
     // procedure that knows nothing of it.
     const QString viejo =
-        pg ? QStringLiteral("DROP INDEX ix_v_mv_cpte_retgan_nro_dest; ALTER TABLE v_mv_cpte DROP COLUMN retgan_nro_dest;")
-           : QStringLiteral("DROP INDEX IX_V_MV_CPTE_RETGAN_NRO_DEST; ALTER TABLE V_MV_CPTE DROP COLUMN RETGAN_NRO_DEST; "
-                            "UPDATE TQ_PROCEDIMIENTOS SET CUERPO = 'SELECT 1 AS VIEJO';");
+        QStringLiteral("DROP TABLE V_MV_CORVAN_CIFRAS; DROP TABLE V_MV_CORVAN_ANULADAS; ") +
+        (pg ? QStringLiteral("DROP INDEX ix_v_mv_cpte_retgan_nro_dest; ALTER TABLE v_mv_cpte DROP COLUMN retgan_nro_dest;")
+            : QStringLiteral("DROP INDEX IX_V_MV_CPTE_RETGAN_NRO_DEST; ALTER TABLE V_MV_CPTE DROP COLUMN RETGAN_NRO_DEST; "
+                             "UPDATE TQ_PROCEDIMIENTOS SET CUERPO = 'SELECT 1 AS VIEJO';"));
     ASSERT_TRUE(b->Ejecutar(viejo, &error)) << error.toStdString();
     // Settlement 4 of unit 0001 took 0002's voucher B, paid at destination,
     // that 0001 delivered; settlement 3 is 0002's own A.
@@ -68,6 +70,19 @@ TEST_P(Actualizacion, LlevaUnaBaseAnteriorAlEsquemaActual) {
     EXPECT_EQ(Valor(*b, QStringLiteral("SELECT RETGAN_NRO || '/' || RETGAN_NRO_DEST FROM V_MV_CPTE WHERE IDCOMPROBANTE = 'C'")),
               QStringLiteral("4/0"));
 
+    // The tables of recorded figures and annulments are there, empty, and
+    // take what recording and annulling write.
+    ASSERT_TRUE(b->Ejecutar(QStringLiteral(
+                                "INSERT INTO V_MV_CORVAN_CIFRAS (LIQUIDACION, UNEGOCIO, FECHA_DESDE, FECHA_HASTA, "
+                                "COMPROBANTES, NETO, IVA, TOTAL, CTA_CTE, PAGO_DEST, COBRADO, COMISION, A_RENDIR) VALUES "
+                                "(4, '0001', '2026-03-01', '2026-03-31', 2, 2, 0, 2, 0, 1, 1, 0.1234, 0.8766); "
+                                "INSERT INTO V_MV_CORVAN_ANULADAS (LIQUIDACION, FECHA, USUARIO, UNEGOCIO, ANULADA_POR, "
+                                "ANULADA_EL) VALUES (2, '2026-02-01', 'SA', '0001', 'SA', '2026-04-02 10:30:00');"),
+                            &error))
+        << error.toStdString();
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM V_MV_CORVAN_CIFRAS")), QStringLiteral("1"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM V_MV_CORVAN_ANULADAS")), QStringLiteral("1"));
+
     // Settlement 4 still lists B; 0002 can now settle its own part of it.
     Tabla t;
     ASSERT_TRUE(b->Procedimiento(QDate(2026, 3, 1), QDate(2026, 3, 31), false, QStringLiteral("0001"), QStringLiteral("4"),
@@ -93,6 +108,31 @@ TEST_P(Actualizacion, LlevaUnaBaseAnteriorAlEsquemaActual) {
     b = base.Abrir(&error);
     ASSERT_TRUE(b) << error.toStdString();
     EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE RETGAN_NRO_DEST = 4")), QStringLiteral("1"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM V_MV_CORVAN_CIFRAS")), QStringLiteral("1"));
+}
+
+// A database that has the second settlement column but not the tables of
+// recorded figures and annulments gets them, and only them.
+TEST_P(Actualizacion, AgregaLasTablasDeCifrasYAnulacionesQueFaltan) {
+    const bool pg = GetParam() == Motor::Postgres;
+    BaseTemporal base(GetParam(), QStringLiteral("documento"));
+    QString error;
+    ASSERT_TRUE(base.Crear(&error)) << error.toStdString();
+    ASSERT_TRUE(base.CargarEsquema(Esquema::Principal, &error)) << error.toStdString();
+    std::unique_ptr<Base> b = base.Abrir(&error);
+    ASSERT_TRUE(b) << error.toStdString();
+    ASSERT_TRUE(b->Ejecutar(QStringLiteral("DROP TABLE V_MV_CORVAN_ANULADAS;"), &error)) << error.toStdString();
+    b.reset();
+
+    bool actualizada = false;
+    ASSERT_TRUE(pg ? ActualizarBasePostgres(base.Destino(), &actualizada, &error)
+                   : ActualizarBaseSqlite(base.Destino(), &actualizada, &error))
+        << error.toStdString();
+    EXPECT_TRUE(actualizada);
+    b = base.Abrir(&error);
+    ASSERT_TRUE(b) << error.toStdString();
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM V_MV_CORVAN_ANULADAS")), QStringLiteral("0"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM V_MV_CORVAN_CIFRAS")), QStringLiteral("0"));
 }
 
 TEST(ActualizacionSqlite, ColumnasDeTextoPasanAIgnorarMayusculasDeTodaLetra) {

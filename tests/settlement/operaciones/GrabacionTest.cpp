@@ -4,6 +4,7 @@
 // one number end with exactly one settlement.
 #include "BaseLiquidacion.h"
 #include "OperacionesLiquidacion.h"
+#include "ResultadoRetenido.h"
 
 #include <latch>
 #include <set>
@@ -346,6 +347,215 @@ TEST_P(Grabacion, DosEstacionesConNumerosDistintosSobreLosMismosComprobantesNoSe
     }
 }
 
+// ---- What was listed is what is recorded ---------------------------------------------
+
+class Documento : public Grabacion {
+protected:
+    // Period() with commissions: 99 on P1's line (its own voucher, origin)
+    // and 99 on P3's (delivered, destination), none on the others.
+    void PeriodoConComisiones() {
+        Periodo();
+        Tarea(QStringLiteral("FLE"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("0"),
+              QStringLiteral("0"));
+        Linea(1, QStringLiteral("FC"), QStringLiteral("P1"), QStringLiteral("FLE"), QStringLiteral("1"), QStringLiteral("100"));
+        Linea(2, QStringLiteral("TK"), QStringLiteral("P3"), QStringLiteral("FLE"), QStringLiteral("1"), QStringLiteral("100"));
+    }
+
+    // What a program lists for unit 0001 in March 2024 before recording.
+    HuellaListado Listar() {
+        Recordset rs;
+        EXPECT_TRUE(da().AbrirConsulta(SentenciaProcedimiento(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"),
+                                                              QStringLiteral("0001"), QStringLiteral("0")),
+                                       rs));
+        ResultadoRetenido filas;
+        filas.Cargar(rs);
+        da().CerrarRecordset(rs);
+        return HuellaDe(filas, QStringLiteral("0001"), g().RegionalUsuario(), g().Formularios());
+    }
+
+    ResultadoGrabacion GrabarListado(const QString& numero, const HuellaListado& huella) {
+        EntradaGrabacion e{numero, QStringLiteral("0001"), QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")};
+        e.huella = huella;
+        return GrabarLiquidacion(g(), e);
+    }
+
+    Importe Cifra(const QString& columna, int numero) {
+        return Leer(da(), QStringLiteral("SELECT %1 FROM V_MV_CORVAN_CIFRAS WHERE LIQUIDACION = %2").arg(columna).arg(numero))
+            .ComoImporte();
+    }
+};
+
+// Worked by hand: P1, P2 and P3 at 100 each, no current account, P3 is paid
+// at destination but issued by 0002 (not deducted); commissions 99 + 99.
+TEST_P(Documento, SinCambiosGrabaYGuardaLasCifrasDelListado) {
+    PeriodoConComisiones();
+    const HuellaListado h = Listar();
+    EXPECT_EQ(h.claves, (std::vector<QString>{"FC/P1", "RM/P2", "TK/P3"}));
+    const ResultadoGrabacion r = GrabarListado(QStringLiteral("5"), h);
+    ASSERT_EQ(r.estado, Estado::Grabada);
+    EXPECT_EQ(r.cifras, h.cifras);
+    EXPECT_EQ(Con(5), (Claves{"FC/P1", "RM/P2", "TK/P3"}));
+    EXPECT_EQ(Leer(da(), QStringLiteral("SELECT COMPROBANTES FROM V_MV_CORVAN_CIFRAS WHERE LIQUIDACION = 5")).ComoEntero(), 3);
+    const struct {
+        const char* columna;
+        int64_t valor;
+    } esperadas[] = {{"NETO", 300},   {"IVA", 0},     {"TOTAL", 300},    {"CTA_CTE", 0},
+                     {"PAGO_DEST", 0}, {"COBRADO", 300}, {"COMISION", 198}, {"A_RENDIR", 102}};
+    for (const auto& c : esperadas) {
+        SCOPED_TRACE(c.columna);
+        EXPECT_EQ(Cifra(QString::fromLatin1(c.columna), 5), Importe::DesdeEntero(c.valor));
+    }
+    EXPECT_EQ(Leer(da(), QStringLiteral("SELECT FECHA_DESDE FROM V_MV_CORVAN_CIFRAS")).ComoFechaHora().date(), QDate(2024, 3, 1));
+    EXPECT_EQ(Leer(da(), QStringLiteral("SELECT FECHA_HASTA FROM V_MV_CORVAN_CIFRAS")).ComoFechaHora().date(), QDate(2024, 3, 31));
+    const auto leidas = LeerCifras(g(), QStringLiteral("5"));
+    ASSERT_TRUE(leidas.has_value());
+    EXPECT_EQ(leidas->cifras, h.cifras);
+    EXPECT_EQ(leidas->desde, QStringLiteral("01/03/2024"));
+    EXPECT_TRUE(operador().Dialogos().isEmpty()) << Textos().join(QLatin1Char('|')).toStdString();
+}
+
+struct CasoCambio {
+    const char* nombre;
+    const char* sentencia;  // run by another workstation between listing and recording
+};
+
+// Each change made between the listing and the recording refuses it whole.
+TEST_P(Documento, UnCambioEntreElListadoYLaGrabacionLaRechaza) {
+    const CasoCambio casos[] = {
+        {"otra_estacion_graba_un_comprobante", "UPDATE V_MV_CPTE SET RETGAN_NRO = 9 WHERE IDCOMPROBANTE = 'P2'"},
+        {"cambia_un_importe", "UPDATE V_MV_CPTE SET TOTAL = 101 WHERE IDCOMPROBANTE = 'P1'"},
+        {"cambia_una_comision", "UPDATE V_MV_CPTETAREAS SET COMORIG = 98 WHERE ID = 1"},
+        {"aparece_un_comprobante",
+         "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, UNEGOCIO, UNEGOCIO_DESTINO, CVTA, NETO, IVA, TOTAL, RETGAN_NRO) "
+         "VALUES ('FC', 'P9', '20/03/2024', '0001', '0002', 'ZCON', 0, 0, 0, 0)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecutar(da(), QStringLiteral("DELETE FROM V_MV_CPTETAREAS"));
+        Ejecutar(da(), QStringLiteral("DELETE FROM V_TA_TAREAS"));
+        Ejecutar(da(), QStringLiteral("DELETE FROM V_MV_CPTE"));
+        operador().Limpiar();
+        PeriodoConComisiones();
+        const HuellaListado h = Listar();
+        ProgramaDePrueba otra(base_.get());
+        otra.Conectar();
+        Ejecutar(otra.g().Datos(), QString::fromUtf8(c.sentencia));
+
+        const ResultadoGrabacion r = GrabarListado(QStringLiteral("5"), h);
+        EXPECT_EQ(r.estado, Estado::Cambiada);
+        EXPECT_TRUE(Con(5).empty());
+        EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = 5")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN_CIFRAS")), 0);
+        EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
+        ASSERT_EQ(operador().Dialogos().size(), 1);
+        EXPECT_EQ(operador().Dialogos()[0].titulo, QStringLiteral("Aviso al Usuario"));
+        EXPECT_EQ(operador().Dialogos()[0].texto,
+                  QStringLiteral("Los comprobantes de la unidad cambiaron desde que se listaron. Vuelva a ejecutar la "
+                                 "consulta."));
+        // Listed again, it is recorded.
+        operador().Limpiar();
+        EXPECT_EQ(GrabarListado(QStringLiteral("5"), Listar()).estado, Estado::Grabada);
+        ASSERT_TRUE(AnularLiquidacion(g(), QStringLiteral("5")));
+    }
+}
+
+// An amount changed while the vouchers are being stamped (after the
+// recording read them) is caught when the settlement is listed again by its
+// number: here a trigger raises P2's total as P1 gets its number.
+TEST_P(Documento, UnCambioMientrasSeSellaTambienSeRechaza) {
+    PeriodoConComisiones();
+    const HuellaListado h = Listar();
+    QString error;
+    ASSERT_TRUE(base_->EjecutarNativo(
+        Postgres() ? QStringLiteral("CREATE FUNCTION cambio_prueba() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                    "UPDATE v_mv_cpte SET total = total + 1 WHERE idcomprobante = 'P2'; RETURN NULL; END $$; "
+                                    "CREATE TRIGGER cambio_prueba AFTER UPDATE ON v_mv_cpte FOR EACH ROW "
+                                    "WHEN (NEW.idcomprobante = 'P1' AND NEW.retgan_nro <> 0) EXECUTE FUNCTION cambio_prueba();")
+                   : QStringLiteral("CREATE TRIGGER cambio_prueba AFTER UPDATE OF RETGAN_NRO ON V_MV_CPTE FOR EACH ROW "
+                                    "WHEN NEW.IDCOMPROBANTE = 'P1' AND NEW.RETGAN_NRO <> 0 BEGIN "
+                                    "UPDATE V_MV_CPTE SET TOTAL = TOTAL + 1 WHERE IDCOMPROBANTE = 'P2'; END;"),
+        &error))
+        << error.toStdString();
+    EXPECT_EQ(GrabarListado(QStringLiteral("5"), h).estado, Estado::Cambiada);
+    EXPECT_TRUE(Con(5).empty());
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN_CIFRAS")), 0);
+    EXPECT_EQ(Leer(da(), QStringLiteral("SELECT TOTAL FROM V_MV_CPTE WHERE IDCOMPROBANTE = 'P2'")).ComoImporte(),
+              Importe::DesdeEntero(100));
+}
+
+// Two workstations listed the same vouchers and record them under different
+// numbers at once: one records, the other is told that they changed.
+TEST_P(Documento, DosEstacionesSobreLosMismosComprobantesLaSegundaSeEntera) {
+    Periodo();
+    ProgramaDePrueba otra(base_.get());
+    otra.Conectar();
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        SCOPED_TRACE(ronda);
+        const QString n1 = QString::number(40 + 2 * ronda), n2 = QString::number(41 + 2 * ronda);
+        const HuellaListado h = Listar();
+        ResultadoGrabacion r1, r2;
+        std::latch salida(2);
+        const auto entrada = [&](const QString& n) {
+            EntradaGrabacion e{n, "0001", "01/03/2024", "31/03/2024"};
+            e.huella = h;
+            return e;
+        };
+        std::thread t1([&] {
+            salida.arrive_and_wait();
+            r1 = GrabarLiquidacion(g(), entrada(n1));
+        });
+        std::thread t2([&] {
+            salida.arrive_and_wait();
+            r2 = GrabarLiquidacion(otra.g(), entrada(n2));
+        });
+        t1.join();
+        t2.join();
+        EXPECT_EQ((std::multiset<Estado>{r1.estado, r2.estado}), (std::multiset<Estado>{Estado::Grabada, Estado::Cambiada}));
+        const QString ganador = r1.estado == Estado::Grabada ? n1 : n2;
+        const QString perdedor = r1.estado == Estado::Grabada ? n2 : n1;
+        EXPECT_EQ(Con(ganador.toInt()), (Claves{"FC/P1", "RM/P2", "TK/P3"}));
+        EXPECT_TRUE(Con(perdedor.toInt()).empty());
+        EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + perdedor), 0);
+        EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN_CIFRAS WHERE LIQUIDACION = ") + perdedor), 0);
+        ASSERT_TRUE(AnularLiquidacion(g(), ganador));
+    }
+}
+
+TEST_P(Documento, AnularGuardaLaLiquidacionSusCifrasQuienYCuando) {
+    PeriodoConComisiones();
+    ASSERT_EQ(GrabarListado(QStringLiteral("5"), Listar()).estado, Estado::Grabada);
+    p_->FijarAhora(FechaHoraNaive(QDate(2024, 4, 9), QTime(16, 45, 12)));
+    g().UsuarioLogeado = QStringLiteral("supervisor");
+    EXPECT_FALSE(LeerAnulacion(g(), QStringLiteral("5")).has_value());
+    ASSERT_TRUE(AnularLiquidacion(g(), QStringLiteral("5")));
+
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN_CIFRAS")), 0);
+    EXPECT_TRUE(Con(5).empty());
+    Recordset rs;
+    ASSERT_TRUE(da().AbrirConsulta(QStringLiteral("SELECT * FROM V_MV_CORVAN_ANULADAS"), rs));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs[QStringLiteral("LIQUIDACION")].ComoEntero(), 5);
+    EXPECT_EQ(rs[QStringLiteral("USUARIO")].ComoTexto(), QStringLiteral("operador1"));
+    EXPECT_EQ(rs[QStringLiteral("FECHA")].ComoFechaHora().date(), QDate(2024, 3, 7));
+    EXPECT_EQ(rs[QStringLiteral("UNEGOCIO")].ComoTexto(), QStringLiteral("0001"));
+    EXPECT_EQ(rs[QStringLiteral("COMPROBANTES")].ComoEntero(), 3);
+    EXPECT_EQ(rs[QStringLiteral("COMISION")].ComoImporte(), Importe::DesdeEntero(198));
+    EXPECT_EQ(rs[QStringLiteral("A_RENDIR")].ComoImporte(), Importe::DesdeEntero(102));
+    EXPECT_EQ(rs[QStringLiteral("FECHA_HASTA")].ComoFechaHora().date(), QDate(2024, 3, 31));
+    EXPECT_EQ(rs[QStringLiteral("ANULADA_POR")].ComoTexto(), QStringLiteral("supervisor"));
+    EXPECT_EQ(rs[QStringLiteral("ANULADA_EL")].ComoFechaHora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+              QStringLiteral("2024-04-09 16:45:12"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    da().CerrarRecordset(rs);
+    const auto a = LeerAnulacion(g(), QStringLiteral("5"));
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->anuladaEl, QStringLiteral("09/04/2024 16:45"));
+    EXPECT_EQ(a->anuladaPor, QStringLiteral("supervisor"));
+}
+
 // ---- A voucher paid at destination, settled by two units ---------------------------
 
 // P3 is 0002's voucher, paid at destination and delivered by 0001: 0002
@@ -486,12 +696,21 @@ TEST_P(Anulacion, LiberaSoloLosSeisTiposYBorraLaFila) {
     EXPECT_TRUE(operador().Dialogos().isEmpty());
 }
 
+TEST_P(Anulacion, UnaLiquidacionSinCifrasQuedaAnuladaConCifrasVacias) {
+    EXPECT_TRUE(AnularLiquidacion(g(), QStringLiteral("6")));
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN_ANULADAS WHERE LIQUIDACION = 6 AND USUARIO = 'ana' AND "
+                                    "ANULADA_POR = 'operador1' AND COMISION IS NULL AND COMPROBANTES IS NULL")),
+              1);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN_ANULADAS")), 1);
+}
+
 TEST_P(Anulacion, UnFalloAlLiberarDejaTodoComoEstaba) {
     Rechazar(QStringLiteral("UPDATE"), QStringLiteral("v_mv_cpte"), QStringLiteral("NEW.tc = 'GF'"),
              QStringLiteral("GF bloqueado"));
     EXPECT_FALSE(AnularLiquidacion(g(), QStringLiteral("5")));
     EXPECT_EQ(Tipos(5).size(), 8);
     EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = 5")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN_ANULADAS")), 0);
     EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
     ASSERT_EQ(operador().Dialogos().size(), 1);
     EXPECT_EQ(operador().Dialogos()[0].botones, BotonesMensaje::Aceptar);
@@ -511,6 +730,8 @@ TEST_P(Anulacion, NumerosHostilesNoTocanNada) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Grabacion, ::testing::Values(Backend::SQLite, Backend::Postgres),
+                         [](const auto& info) { return NombreBackend(info.param); });
+INSTANTIATE_TEST_SUITE_P(Motores, Documento, ::testing::Values(Backend::SQLite, Backend::Postgres),
                          [](const auto& info) { return NombreBackend(info.param); });
 INSTANTIATE_TEST_SUITE_P(Motores, Anulacion, ::testing::Values(Backend::SQLite, Backend::Postgres),
                          [](const auto& info) { return NombreBackend(info.param); });

@@ -231,10 +231,11 @@ TEST_P(Caminos, UnaFilaDeLiquidacionSinComprobantesNoBloquea) {
     EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = 9")), 1);
 }
 
-// F2 with another number typed over the confirmed one confirms it as Enter
-// does and records nothing: a recorded number is shown, a free one gives the
-// proposal back.
-TEST_P(Caminos, F2ConfirmaUnNumeroTecleadoAntesDeGrabar) {
+// Another number typed over the confirmed one after the listing: F2 is off
+// and records nothing; the GRABAR command confirms the typed number as Enter
+// does and records nothing either: a recorded number is shown, a free one
+// gives the proposal back.
+TEST_P(Caminos, OtroNumeroTecleadoNoSeGrabaYSeConfirmaComoEnter) {
     EscenaPantalla e(GetParam(), Datos::Chicos);
     e.Abrir();
     Listar(e, QStringLiteral("0002"), QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026"));
@@ -242,7 +243,11 @@ TEST_P(Caminos, F2ConfirmaUnNumeroTecleadoAntesDeGrabar) {
     const qint64 filas = e.Contar(QStringLiteral("V_MV_CORVAN"));
 
     e.Escribir(campo::Numero, QStringLiteral("7"));
+    EXPECT_FALSE(e.frm().UtilTq1().GrabarEnabled());
     e.Tecla(Qt::Key_F2);
+    EXPECT_FALSE(e.frm().LiquidacionExistente());
+    EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN")), filas);
+    e.frm().UtilTq1_click(QStringLiteral("GRABAR"));
     EXPECT_TRUE(e.frm().LiquidacionExistente());
     EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN")), filas);
     EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = 7")), 1);
@@ -250,10 +255,12 @@ TEST_P(Caminos, F2ConfirmaUnNumeroTecleadoAntesDeGrabar) {
     e.Tecla(Qt::Key_Escape);
     Listar(e, QStringLiteral("0002"), QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026"));
     e.Escribir(campo::Numero, QStringLiteral("500"));
-    e.Tecla(Qt::Key_F2);
+    e.frm().UtilTq1_click(QStringLiteral("GRABAR"));
     EXPECT_EQ(e.Campo(campo::Numero)->text(), propuesto);
     EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN")), filas);
     EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = 500")), 0);
+    // Back at the proposal nothing is listed, so nothing can be recorded.
+    EXPECT_FALSE(e.frm().UtilTq1().GrabarEnabled());
 }
 
 // A proposal that cannot be read is not taken as 0: the error dialog, then

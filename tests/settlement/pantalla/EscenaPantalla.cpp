@@ -123,7 +123,8 @@ void EscenaPantalla::PegarYConfirmar(int indice, const QString& texto) {
 void EscenaPantalla::EmpezarLiquidacion() {
     Confirmar(campo::Numero);
     ASSERT_TRUE(Campo(campo::Desde)->isEnabled());
-    ASSERT_TRUE(frm_->UtilTq1().GrabarEnabled());
+    // Nothing listed yet: nothing to record.
+    ASSERT_FALSE(frm_->UtilTq1().GrabarEnabled());
 }
 
 QStringList EscenaPantalla::Mensajes() const {

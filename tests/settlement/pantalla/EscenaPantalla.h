@@ -54,7 +54,8 @@ public:
     void Confirmar(int indice);
     // Puts `texto` into the field as pasted (no key filter) and confirms it.
     void PegarYConfirmar(int indice, const QString& texto);
-    // Confirms the proposed number: the screen enters the new-settlement state.
+    // Confirms the proposed number: the screen enters the new-settlement state
+    // (header unlocked, GRABAR still off until a listing).
     void EmpezarLiquidacion();
 
     // Texts of the message boxes shown so far, in order.

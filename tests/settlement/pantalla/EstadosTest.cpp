@@ -29,7 +29,7 @@ TEST_P(Estados, NumeroLibreDistintoDeLaPropuestaVuelveALaPropuesta) {
     e.Tecla(Qt::Key_Return);
     EXPECT_EQ(e.Campo(campo::Numero)->text(), QStringLiteral("8"));
     EXPECT_TRUE(e.Campo(campo::Unidad)->isEnabled());
-    EXPECT_TRUE(e.frm().UtilTq1().GrabarEnabled());
+    EXPECT_FALSE(e.frm().UtilTq1().GrabarEnabled());
     EXPECT_TRUE(e.Mensajes().isEmpty());
 }
 

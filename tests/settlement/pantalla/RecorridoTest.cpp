@@ -106,6 +106,36 @@ void GuardarCaptura(QWidget& w) {
     EXPECT_TRUE(w.grab().save(QDir(carpeta).filePath(QStringLiteral("pantalla-liquidacion.png"))));
 }
 
+// The lines the workbook of a recorded settlement carries under the block,
+// from the row labelled "CIFRAS GRABADAS" on: label -> the amount beside it
+// (the first non-empty cell after the label), as the sheet shows it.
+std::vector<std::pair<QString, QString>> CifrasGrabadasDelLibro(const QString& libro) {
+    QString error;
+    const QList<QStringList> hoja = LibroComoCsv(QStringLiteral(CORVAN_SOFFICE), libro, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    std::vector<std::pair<QString, QString>> r;
+    bool dentro = false;
+    for (const QStringList& linea : hoja) {
+        int k = 0;
+        while (k < linea.size() && linea.at(k).trimmed().isEmpty()) ++k;
+        if (k >= linea.size()) continue;
+        const QString etiqueta = linea.at(k).trimmed();
+        dentro = dentro || etiqueta == QStringLiteral("CIFRAS GRABADAS");
+        if (!dentro) continue;
+        QString importe;
+        for (int j = k + 1; j < linea.size() && importe.isEmpty(); ++j) importe = linea.at(j).trimmed();
+        r.emplace_back(etiqueta, importe);
+    }
+    return r;
+}
+
+// A sheet's amount text ("1,234.56", "1234.56" or "1234,56") as a number.
+double NumeroDeHoja(QString texto) {
+    if (texto.contains(QLatin1Char('.'))) texto.remove(QLatin1Char(','));
+    else texto.replace(QLatin1Char(','), QLatin1Char('.'));
+    return texto.toDouble();
+}
+
 class Recorrido : public ::testing::TestWithParam<Backend> {};
 
 // The workbook, converted to CSV by LibreOffice, holds from its header row on
@@ -176,7 +206,8 @@ TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     // to the date-from field.
     e.Tecla(Qt::Key_Return);
     EXPECT_TRUE(e.Campo(campo::Unidad)->isEnabled());
-    EXPECT_TRUE(e.frm().UtilTq1().GrabarEnabled());
+    // Nothing is recorded before it is listed.
+    EXPECT_FALSE(e.frm().UtilTq1().GrabarEnabled());
     EXPECT_EQ(e.Foco(), e.Campo(campo::Desde));
     EXPECT_EQ(e.Campo(campo::Desde)->palette().color(QPalette::Base), QColor(0, 255, 255));
 
@@ -250,8 +281,28 @@ TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     }
 
     // F2 records it: exactly the listed vouchers get the number, one row
-    // goes into the settlement table, the screen proposes the next number.
+    // goes into the settlement table with the block's figures beside it, the
+    // screen proposes the next number.
+    ASSERT_TRUE(e.frm().UtilTq1().GrabarEnabled());
     e.Tecla(Qt::Key_F2);
+    {
+        Recordset k;
+        ASSERT_TRUE(e.da().AbrirConsulta(QStringLiteral("SELECT * FROM V_MV_CORVAN_CIFRAS WHERE LIQUIDACION = ") + numero, k));
+        ASSERT_FALSE(k.Eof());
+        EXPECT_EQ(k[QStringLiteral("COMPROBANTES")].ComoEntero(), esperado.comprobantes.size());
+        EXPECT_EQ(k[QStringLiteral("NETO")].ComoImporte(), esperado.neto);
+        EXPECT_EQ(k[QStringLiteral("IVA")].ComoImporte(), esperado.iva);
+        EXPECT_EQ(k[QStringLiteral("TOTAL")].ComoImporte(), esperado.total);
+        EXPECT_EQ(k[QStringLiteral("CTA_CTE")].ComoImporte(), esperado.cuentaCorriente);
+        EXPECT_EQ(k[QStringLiteral("PAGO_DEST")].ComoImporte(), esperado.pagoDestino);
+        EXPECT_EQ(k[QStringLiteral("COBRADO")].ComoImporte(), cobrado);
+        EXPECT_EQ(k[QStringLiteral("COMISION")].ComoImporte(), esperado.comision);
+        EXPECT_EQ(k[QStringLiteral("A_RENDIR")].ComoImporte(), cobrado - esperado.comision);
+        EXPECT_EQ(k[QStringLiteral("UNEGOCIO")].ComoTexto(), kUnidad);
+        EXPECT_EQ(k[QStringLiteral("FECHA_DESDE")].ComoFechaHora().date(), QDate(2026, 1, 1));
+        EXPECT_EQ(k[QStringLiteral("FECHA_HASTA")].ComoFechaHora().date(), QDate(2026, 12, 31));
+        e.da().CerrarRecordset(k);
+    }
     EXPECT_FALSE(e.frm().HuboError());
     EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + numero), 1);
     QSet<QString> marcados;
@@ -304,7 +355,21 @@ TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     EXPECT_EQ(e.frm().Exportador().SubtituloExportacion, T("Liquidación de Comisiones"));
     // Another spreadsheet program shows the workbook with the grid's cells:
     // the visible columns, every row down to the totals block.
-    if (GetParam() == Backend::SQLite) MismasCeldasQueLaGrilla(abierto, t, e.frm().Exportador().FilaEncabezado);
+    if (GetParam() == Backend::SQLite) {
+        MismasCeldasQueLaGrilla(abierto, t, e.frm().Exportador().FilaEncabezado);
+        // Under the block, the figures it was recorded with.
+        const auto grabadas = CifrasGrabadasDelLibro(abierto);
+        ASSERT_EQ(grabadas.size(), 7u);
+        EXPECT_EQ(grabadas[0].second, QString::number(esperado.comprobantes.size()) + T(" comprobantes"));
+        const std::vector<std::pair<QString, Importe>> lineas = {
+            {T("TOTAL A RENDIR"), esperado.total},      {T("TOTAL CTA.CTE"), esperado.cuentaCorriente},
+            {T("TOTAL PAGO DEST."), esperado.pagoDestino}, {T("TOTAL COBRADO"), cobrado},
+            {T("TOTAL COMISIONES"), esperado.comision},  {T("TOTAL A RENDIR"), cobrado - esperado.comision}};
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            EXPECT_EQ(grabadas[i + 1].first, lineas[i].first) << i;
+            EXPECT_NEAR(NumeroDeHoja(grabadas[i + 1].second), lineas[i].second.Redondeado(2).ComoDouble(), 0.00001) << i;
+        }
+    }
 
     // The recalculation is refused while a recorded settlement is shown.
     const Importe comisionesAntes = Suma(e.da(), QStringLiteral("SELECT SUM(COMORIG) + SUM(COMDEST) FROM V_MV_CPTETAREAS"));
@@ -338,6 +403,24 @@ TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     EXPECT_FALSE(e.frm().HuboError());
     EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + numero), 0);
     EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = ") + numero + QStringLiteral(" OR RETGAN_NRO_DEST = ") + numero), 0);
+    EXPECT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN_CIFRAS WHERE LIQUIDACION = ") + numero), 0);
+    // The annulment is on record: the settlement row and its figures, who
+    // annulled it and when.
+    {
+        Recordset a;
+        ASSERT_TRUE(e.da().AbrirConsulta(QStringLiteral("SELECT * FROM V_MV_CORVAN_ANULADAS WHERE LIQUIDACION = ") + numero, a));
+        ASSERT_FALSE(a.Eof());
+        EXPECT_EQ(a[QStringLiteral("ANULADA_POR")].ComoTexto(), e.g().UsuarioLogeado);
+        const QString formato = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        EXPECT_EQ(a[QStringLiteral("ANULADA_EL")].ComoFechaHora().toString(formato), e.programa().Ahora().toString(formato));
+        EXPECT_EQ(a[QStringLiteral("USUARIO")].ComoTexto(), e.g().UsuarioLogeado);
+        EXPECT_EQ(a[QStringLiteral("UNEGOCIO")].ComoTexto(), kUnidad);
+        EXPECT_EQ(a[QStringLiteral("COMISION")].ComoImporte(), esperado.comision);
+        EXPECT_EQ(a[QStringLiteral("COMPROBANTES")].ComoEntero(), esperado.comprobantes.size());
+        a.MoveNext();
+        EXPECT_TRUE(a.Eof());
+        e.da().CerrarRecordset(a);
+    }
     EXPECT_FALSE(e.frm().LiquidacionExistente());
     EXPECT_EQ(e.Campo(campo::Numero)->text(), numero);
     EXPECT_EQ(e.Campo(campo::Numero)->selectedText(), numero);

@@ -86,9 +86,10 @@ TEST_P(ValidacionCampos, EnterValidaElCampoYAvisaConSuMensaje) {
         EXPECT_FALSE(e.frm().HuboError());
         EXPECT_NE(e.Foco(), e.Campo(c.campo));
     }
-    // Nothing else changed: still a settlement being prepared, same number.
+    // Nothing else changed: still a settlement being prepared, same number,
+    // nothing listed and so nothing to record.
     EXPECT_TRUE(e.Campo(campo::Unidad)->isEnabled());
-    EXPECT_TRUE(e.frm().UtilTq1().GrabarEnabled());
+    EXPECT_FALSE(e.frm().UtilTq1().GrabarEnabled());
     EXPECT_FALSE(e.frm().LiquidacionExistente());
     if (c.campo != campo::Numero) {
         EXPECT_EQ(e.Campo(campo::Numero)->text(), numero);
@@ -121,8 +122,9 @@ TEST_P(ValidacionGeneral, ListarMuestraSoloElPrimerErrorYNoLista) {
     EXPECT_EQ(e.frm().TqDbGrid1().MsFlexGrid().Rows(), filas);
     EXPECT_FALSE(e.frm().ValidacionGeneral());
     // The full validation does not look the number up: the screen stays in
-    // the new settlement.
-    EXPECT_TRUE(e.frm().UtilTq1().GrabarEnabled());
+    // the new settlement, with nothing listed to record.
+    EXPECT_TRUE(e.Campo(campo::Desde)->isEnabled());
+    EXPECT_FALSE(e.frm().UtilTq1().GrabarEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ValidacionGeneral, ::testing::Values(Backend::SQLite, Backend::Postgres),
