@@ -203,6 +203,23 @@ bool Conexion::Ejecutar(const QString& lote, qint64* filasAfectadas) {
     return true;
 }
 
+bool Conexion::ActualizarPorClave(const QString& tabla, const QString& columna, const QString& columnaClave,
+                                  const std::vector<ValorPorClave>& filas, qint64* escritas) {
+    errores_.Clear();
+    *escritas = 0;
+    if (!Abierta()) {
+        RegistrarErrorPropio(QStringLiteral("La conexión está cerrada."));
+        return false;
+    }
+    ++sentencias_;
+    ErrorMotor e;
+    if (!motor_->ActualizarPorClave(tabla, columna, columnaClave, filas, escritas, &e)) {
+        RegistrarError(e);
+        return false;
+    }
+    return true;
+}
+
 bool Conexion::Abrir(const QString& lote, Recordset& rs, int tipoCursor, int tipoBloqueo) {
     rs.Close();
     errores_.Clear();

@@ -36,6 +36,12 @@ struct Resultado {
     qint64 filasAfectadas = -1;
 };
 
+// One row's new value for a write by key (Motor::ActualizarPorClave).
+struct ValorPorClave {
+    Valor valor;
+    qint64 clave = 0;
+};
+
 struct ErrorMotor {
     // The number SQL Server would give (207 invalid column, 208 invalid
     // object, 102 syntax, 2627 duplicate key, 515 null not allowed, 547
@@ -79,6 +85,16 @@ public:
                           const QString& textoOriginal = QString()) = 0;
     virtual bool EjecutarProcedimiento(const QString& nombre, const QStringList& argumentos, Resultado* r,
                                        ErrorMotor* e) = 0;
+
+    // Writes each pair's value into `columna` of the row of `tabla` whose
+    // `columnaClave` equals the pair's key, in order, with the effect of one
+    // UPDATE per pair; stops at the first pair the engine refuses (false, *e
+    // holding that pair's refusal). Meant for the open transaction: the pairs
+    // before the refused one stay written in it and it stays usable, so the
+    // caller may commit them. *escritas gets how many pairs were written.
+    // The names are the program's (any case) and are quoted here.
+    virtual bool ActualizarPorClave(const QString& tabla, const QString& columna, const QString& columnaClave,
+                                    const std::vector<ValorPorClave>& filas, qint64* escritas, ErrorMotor* e) = 0;
 
     virtual bool IniciarTransaccion(ErrorMotor* e) = 0;
     virtual bool ConfirmarTransaccion(ErrorMotor* e) = 0;

@@ -27,6 +27,8 @@ public:
     QString Name() const { return col_.nombre; }
     int Type() const { return col_.tipoAdo; }
     int DefinedSize() const { return col_.tamanoDefinido; }
+    // Position in the row (0-based): the fast way to read it with operator[].
+    int Indice() const { return indice_; }
     // The value in the current row; null when there is no current row.
     Valor Value() const;
     // Sets the value in the current (or new) row of an editable recordset;

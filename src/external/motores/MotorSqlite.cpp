@@ -571,6 +571,45 @@ bool MotorSqlite::EjecutarProcedimiento(const QString& nombre, const QStringList
     return ok;
 }
 
+bool MotorSqlite::ActualizarPorClave(const QString& tabla, const QString& columna, const QString& columnaClave,
+                                     const std::vector<ValorPorClave>& filas, qint64* escritas, ErrorMotor* e) {
+    *escritas = 0;
+    if (!db_) {
+        e->nativo = 50000;
+        e->descripcion = QStringLiteral("La conexión está cerrada.");
+        return false;
+    }
+    if (filas.empty()) return true;
+    // One statement, prepared once and run again for every row with its
+    // values bound: nothing is translated or parsed per row. A refused step
+    // undoes only that row's change (the transaction stays open).
+    const QByteArray sql = QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %3 = ?2")
+                               .arg(CitarIdentificador(tabla), CitarIdentificador(columna),
+                                    CitarIdentificador(columnaClave))
+                               .toUtf8();
+    vencido_ = false;
+    cronometro_.start();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK || !st) {
+        LlenarError(sqlite3_extended_errcode(db_), e);
+        sqlite3_finalize(st);
+        return false;
+    }
+    bool ok = true;
+    for (const ValorPorClave& f : filas) {
+        if (!Enlazar(st, 1, f.valor) || sqlite3_bind_int64(st, 2, f.clave) != SQLITE_OK ||
+            sqlite3_step(st) != SQLITE_DONE) {
+            LlenarError(sqlite3_extended_errcode(db_), e);
+            ok = false;
+            break;
+        }
+        sqlite3_reset(st);
+        ++*escritas;
+    }
+    sqlite3_finalize(st);
+    return ok;
+}
+
 bool MotorSqlite::IniciarTransaccion(ErrorMotor* e) {
     // IMMEDIATE takes the write lock now: a settlement that reads and then
     // writes waits for another workstation instead of failing half-way.
