@@ -228,13 +228,15 @@ bool Conexion::Abrir(const QString& lote, Recordset& rs, int tipoCursor, int tip
         return false;
     }
     bool cargado = false;
+    const bool pideEdicion = (tipoCursor == ado::adOpenDynamic || tipoCursor == ado::adOpenKeyset) &&
+                             tipoBloqueo != ado::adLockReadOnly;
     for (const QString& pieza : dialecto::DividirLote(lote)) {
         const auto s = dialecto::Traducir(pieza, motor_->Dialecto());
         Resultado r;
+        // Rows that will only be read stay as the engine gave them.
+        r.sinConvertir = !pideEdicion;
         if (!EjecutarUna(s, pieza, &r)) return false;
         if (!cargado && r.devuelveFilas) {
-            const bool pideEdicion = (tipoCursor == ado::adOpenDynamic || tipoCursor == ado::adOpenKeyset) &&
-                                     tipoBloqueo != ado::adLockReadOnly;
             QString tabla;
             bool unaTabla = pideEdicion && !r.columnas.isEmpty();
             for (const auto& c : r.columnas) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace corvan {
@@ -29,10 +30,24 @@ struct ColumnaResultado {
 
 using FilaResultado = std::vector<Valor>;
 
+// A result's rows kept as the engine gave them: a cell becomes a Valor only
+// when it is read, so rows that are only counted or skipped cost no
+// conversion.
+class FilasCrudas {
+public:
+    virtual ~FilasCrudas() = default;
+    virtual size_t Cantidad() const = 0;
+    virtual Valor Celda(size_t fila, int columna) const = 0;
+};
+
 struct Resultado {
     bool devuelveFilas = false;
     QList<ColumnaResultado> columnas;
     std::vector<FilaResultado> filas;
+    // Set before the run by a caller that only reads the rows: the engine may
+    // then leave them in `crudas` (and `filas` empty).
+    bool sinConvertir = false;
+    std::shared_ptr<const FilasCrudas> crudas;
     qint64 filasAfectadas = -1;
 };
 

@@ -74,6 +74,23 @@ Valor LeerCelda(pg_result* res, int fila, int col, unsigned int oid) {
     }
 }
 
+// A result's rows as libpq holds them: a value is converted when read.
+class FilasPg final : public FilasCrudas {
+public:
+    FilasPg(pg_result* res, std::vector<unsigned int> oids) : res_(res), oids_(std::move(oids)) {}
+    ~FilasPg() override { PQclear(res_); }
+    FilasPg(const FilasPg&) = delete;
+    FilasPg& operator=(const FilasPg&) = delete;
+    size_t Cantidad() const override { return static_cast<size_t>(PQntuples(res_)); }
+    Valor Celda(size_t fila, int columna) const override {
+        return LeerCelda(res_, static_cast<int>(fila), columna, oids_[static_cast<size_t>(columna)]);
+    }
+
+private:
+    pg_result* res_;
+    std::vector<unsigned int> oids_;
+};
+
 // The spelling the statement gives each word, keyed by its lower case.
 QHash<QString, QString> PalabrasDelTexto(const QString& texto) {
     QHash<QString, QString> r;
@@ -270,7 +287,7 @@ QString MotorPostgres::NombreTabla(unsigned int oid, int columna, QString* nombr
     return it->first;
 }
 
-bool MotorPostgres::LeerResultado(pg_result* res, Resultado* r, ErrorMotor* e, const QString& textoOriginal) {
+bool MotorPostgres::LeerResultado(pg_result*& res, Resultado* r, ErrorMotor* e, const QString& textoOriginal) {
     const auto estado = PQresultStatus(res);
     if (estado == PGRES_COMMAND_OK) {
         const char* n = PQcmdTuples(res);
@@ -304,6 +321,26 @@ bool MotorPostgres::LeerResultado(pg_result* res, Resultado* r, ErrorMotor* e, c
         const int col = PQftablecol(res, i);
         if (tabla != 0 && col > 0) c.tablaOrigen = NombreTabla(tabla, col, &c.columnaOrigen);
         r->columnas.append(c);
+    }
+    if (r->sinConvertir) {
+        // Character columns without a declared length report the longest
+        // value, as the size of an expression's text.
+        for (int i = 0; i < ncol; ++i) {
+            ColumnaResultado& c = r->columnas[i];
+            if ((oids[static_cast<size_t>(i)] == kVarchar || oids[static_cast<size_t>(i)] == kUnknown) &&
+                c.tamanoDefinido == ado::kTamanoLargo) {
+                int largo = 0;
+                for (int f = 0; f < nfil; ++f)
+                    if (!PQgetisnull(res, f, i))
+                        largo = std::max(largo, static_cast<int>(QString::fromUtf8(PQgetvalue(res, f, i),
+                                                                                   PQgetlength(res, f, i))
+                                                                     .size()));
+                c.tamanoDefinido = largo;
+            }
+        }
+        r->crudas = std::make_shared<FilasPg>(res, std::move(oids));
+        res = nullptr;  // the rows own it now
+        return true;
     }
     r->filas.reserve(static_cast<size_t>(nfil));
     for (int f = 0; f < nfil; ++f) {

@@ -66,7 +66,7 @@ private:
     bool Reconectar(ErrorMotor* e);
     bool Comando(const char* sql, ErrorMotor* e);
     void LlenarError(pg_result* res, ErrorMotor* e) const;
-    bool LeerResultado(pg_result* res, Resultado* r, ErrorMotor* e, const QString& textoOriginal);
+    bool LeerResultado(pg_result*& res, Resultado* r, ErrorMotor* e, const QString& textoOriginal);
     QString NombreTabla(unsigned int oid, int columna, QString* nombreColumna);
     // Waits for the statement sent with PQsendQueryParams and returns its
     // result as PQexecParams would (null when the connection failed). While
