@@ -5,6 +5,7 @@
 #include "GeneradorDemo.h"
 #include "TextoSqlite.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QByteArray>
@@ -79,6 +80,97 @@ inline long PisoSqlite(const QString& archivo, const QByteArray& sql, const std:
     const long filas = RecorrerFilas(st);
     sqlite3_close(db);
     return filas;
+}
+
+// The private PostgreSQL server the benchmarks may use: the one the tests
+// use (CORVAN_TEST_PGHOST, _PGPORT, _PGUSER, _PGPASSWORD; see
+// scripts/pg-local). Empty host when not set: the PostgreSQL figures are
+// skipped.
+struct ServidorPg {
+    QString host, puerto, usuario, password, base;
+    bool Hay() const { return !host.isEmpty(); }
+    QByteArray Conninfo(const QString& otraBase = QString()) const {
+        return QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
+            .arg(host, puerto, usuario, password, otraBase.isEmpty() ? base : otraBase)
+            .toUtf8();
+    }
+};
+
+inline ServidorPg LeerServidorPg(const QString& base) {
+    ServidorPg s;
+    s.host = qEnvironmentVariable("CORVAN_TEST_PGHOST");
+    s.puerto = qEnvironmentVariable("CORVAN_TEST_PGPORT");
+    s.usuario = qEnvironmentVariable("CORVAN_TEST_PGUSER");
+    s.password = qEnvironmentVariable("CORVAN_TEST_PGPASSWORD");
+    s.base = base;
+    // DataAccess takes the port from libpq's environment.
+    if (s.Hay() && !s.puerto.isEmpty()) qputenv("PGPORT", s.puerto.toUtf8());
+    return s;
+}
+
+// Runs a statement on a libpq connection; false (after saying why) when it fails.
+inline bool ExecPg(PGconn* c, const char* sql) {
+    PGresult* r = PQexec(c, sql);
+    const auto estado = PQresultStatus(r);
+    const bool ok = estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK;
+    if (!ok) std::fprintf(stderr, "postgres: %s\n", PQerrorMessage(c));
+    PQclear(r);
+    return ok;
+}
+
+// The demo database at the scale in a fresh PostgreSQL database.
+inline bool CrearBaseDemoPostgres(const ServidorPg& s, int escala) {
+    PGconn* admin = PQconnectdb(s.Conninfo(QStringLiteral("postgres")).constData());
+    if (PQstatus(admin) != CONNECTION_OK) {
+        std::fprintf(stderr, "postgres: %s\n", PQerrorMessage(admin));
+        PQfinish(admin);
+        return false;
+    }
+    const QByteArray nombre = s.base.toUtf8();
+    const bool creada = ExecPg(admin, "DROP DATABASE IF EXISTS " + nombre + " WITH (FORCE)") &&
+                        ExecPg(admin, "CREATE DATABASE " + nombre + " TEMPLATE template0 ENCODING 'UTF8'");
+    PQfinish(admin);
+    if (!creada) return false;
+    QString error;
+    const QString conninfo = QString::fromUtf8(s.Conninfo());
+    if (!demo::CrearBasePostgres(conninfo, demo::Esquema::Principal, &error) ||
+        !demo::GenerarDatosPostgres(conninfo, escala, &error)) {
+        std::fprintf(stderr, "cannot build the PostgreSQL database: %s\n", qPrintable(error));
+        return false;
+    }
+    PGconn* c = PQconnectdb(s.Conninfo().constData());
+    const bool ok = PQstatus(c) == CONNECTION_OK && ExecPg(c, "VACUUM ANALYZE");
+    PQfinish(c);
+    return ok;
+}
+
+inline void BorrarBasePostgres(const ServidorPg& s) {
+    PGconn* admin = PQconnectdb(s.Conninfo(QStringLiteral("postgres")).constData());
+    if (PQstatus(admin) == CONNECTION_OK) ExecPg(admin, "DROP DATABASE IF EXISTS " + s.base.toUtf8() + " WITH (FORCE)");
+    PQfinish(admin);
+}
+
+// Runs a statement through libpq alone and reads every value; the rows.
+inline long RecorrerPg(PGconn* c, const char* sql, const std::vector<QByteArray>& params) {
+    std::vector<const char*> valores;
+    for (const auto& p : params) valores.push_back(p.constData());
+    PGresult* r = PQexecParams(c, sql, int(valores.size()), nullptr, valores.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "postgres: %s\n", PQerrorMessage(c));
+        PQclear(r);
+        return -1;
+    }
+    volatile long suma = 0;
+    const int filas = PQntuples(r), columnas = PQnfields(r);
+    for (int f = 0; f < filas; ++f)
+        for (int k = 0; k < columnas; ++k) suma = suma + PQgetlength(r, f, k) + (PQgetvalue(r, f, k)[0] != 0);
+    PQclear(r);
+    return filas;
+}
+
+// One figure's ratio, one line.
+inline void Razon(const char* que, double medido, double piso) {
+    std::printf("ratio  %-58s %6.2f\n", que, medido / piso);
 }
 
 }  // namespace corvan::bench

@@ -48,8 +48,9 @@ long PorDataAccess(DataAccess& da, const QString& sql) {
 }
 
 void Informe(const char* que, double piso, long filasPiso, double medido, long filas) {
-    std::printf("%-44s floor %8.1f ms (%ld rows)  DataAccess %8.1f ms (%ld rows)  ratio %.2f\n", que, piso, filasPiso,
-                medido, filas, medido / piso);
+    std::printf("%-44s floor %8.1f ms (%ld rows)  DataAccess %8.1f ms (%ld rows)\n", que, piso, filasPiso, medido,
+                filas);
+    bench::Razon((QByteArray(que) + ", DataAccess / bare sqlite3").constData(), medido, piso);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 // Each measurement runs in a child process of its own, so that the peak
 // resident memory (getrusage ru_maxrss) each one reports is its own.
 
+#include "ApoyoBench.h"
 #include "DataAccess.h"
 #include "Dll_Display.h"
 #include "ModExportarExcel.h"
@@ -342,9 +343,9 @@ int main(int argc, char** argv) {
     linea("floor: sqlite3 + libxlsxwriter (constant mem.)", piso);
     linea("libxlsxwriter alone, rows held in memory", escritura);
     linea("ExportarConsulta (DataAccess, banner)", exporte);
-    std::printf("ratio ExportarConsulta / floor: wall %.2f cpu %.2f   / libxlsxwriter alone: wall %.2f cpu %.2f   "
-                "peak memory / floor: %.2f\n",
-                exporte.ms / piso.ms, exporte.cpuMs / piso.cpuMs, exporte.ms / escritura.ms,
-                exporte.cpuMs / escritura.cpuMs, static_cast<double>(exporte.picoKb) / static_cast<double>(piso.picoKb));
+    bench::Razon("export wall clock / floor", exporte.ms, piso.ms);
+    bench::Razon("export processor time / floor", exporte.cpuMs, piso.cpuMs);
+    bench::Razon("export processor time / libxlsxwriter alone", exporte.cpuMs, escritura.cpuMs);
+    bench::Razon("export peak memory / floor", static_cast<double>(exporte.picoKb), static_cast<double>(piso.picoKb));
     return 0;
 }

@@ -92,7 +92,8 @@ QString SentenciaDePagina(const TqDbGrid& grilla, qint64 pagina) {
 void Linea(const char* que, double ms) { std::printf("  %-52s %9.1f ms\n", que, ms); }
 
 void Razon(const char* que, double medido, double pisoDa, double pisoSqlite) {
-    std::printf("  %-52s %6.2f x DataAccess   %6.2f x sqlite3\n", que, medido / pisoDa, medido / pisoSqlite);
+    bench::Razon((QByteArray(que) + " vs DataAccess").constData(), medido, pisoDa);
+    bench::Razon((QByteArray(que) + " vs sqlite3").constData(), medido, pisoSqlite);
 }
 
 }  // namespace
@@ -202,5 +203,7 @@ int main(int argc, char** argv) {
           sondaSqlite + conteoSqlite + pagina1Sqlite);
     Razon("LoadTqDBGrid / (count + page 1)", carga, conteoDa + pagina1Da, conteoSqlite + pagina1Sqlite);
     Razon("last page / last page statement", ultimaPagina, ultimaDa, ultimaSqlite);
+    bench::Razon("count statement DataAccess / sqlite3", conteoDa, conteoSqlite);
+    std::printf("first page on screen (LoadTqDBGrid): %.1f ms\n", carga);
     return 0;
 }

@@ -4,14 +4,18 @@
 // Builds a SQLite demo database at the scale given by CORVAN_BENCH_ESCALA
 // (default 100: about 100,000 vouchers) and times, median of three runs:
 //   - the commission recalculation of unit 0001 over the whole year
-//     (RecalcularComisiones: one UPDATE per task line, through DataAccess),
+//     (RecalcularComisiones: batched writes by key, through DataAccess),
 //     against ONE set-based UPDATE that writes the same commissions of the
 //     same lines (both phases) through the bare sqlite3 API; the two runs'
 //     results are compared;
 //   - the voucher procedure for the same unit and year, through the bare
 //     sqlite3 API (step and read every column) and through
 //     SentenciaProcedimiento + DataAccess::AbrirConsulta (the listing's read).
-// Prints the times and their ratios.
+// Prints the times and their ratios. When the private PostgreSQL server of
+// scripts/pg-local is known (CORVAN_TEST_PG*), the same figures on a
+// PostgreSQL copy of the data: recalculation against one set-based UPDATE,
+// the procedure through DataAccess against libpq alone, and the listing
+// through the grid. Every ratio is printed on its own "ratio" line.
 
 #include "ApoyoBench.h"
 #include "DatosDemo.h"
@@ -83,6 +87,120 @@ QString Huella(DataAccess& da) {
     Recordset rs;
     da.AbrirConsulta(QStringLiteral("SELECT ROUND(SUM(COMORIG), 4), ROUND(SUM(COMDEST), 4), COUNT(*) FROM V_MV_CPTETAREAS"), rs);
     return rs[0].ComoTexto() + QLatin1Char('/') + rs[1].ComoTexto() + QLatin1Char('/') + rs[2].ComoTexto();
+}
+
+// The listing as the screen does it: the grid runs the procedure once and
+// holds its rows, shows the first page, and the totals are formed from every
+// held row's exact values. Median of three, in ms.
+double ListadoGrilla(ModGlobal& g, const QString& llamada, int* filas, int* total, Importe* suma) {
+    TqDbGrid grilla(g);
+    grilla.resize(1200, 700);
+    return MedianaMs(3, [&] {
+        grilla.pColorIntercalado = true;
+        grilla.FijarColumnas(true);
+        grilla.FijarPrimaryKey(QStringLiteral("IDCOMPROBANTE"));
+        grilla.FijarPageSize(4000);
+        grilla.FijarSQL(llamada);
+        grilla.LoadTqDBGrid();
+        const TotalesLiquidacion t = CalcularTotales(CeldasRetenidas(grilla.Retenido(), g.RegionalUsuario()),
+                                                     QString::fromLatin1(kUnidad), g.Formularios());
+        *filas = grilla.MsFlexGrid().Rows() - 1;
+        *total = grilla.TotalRegistros();
+        *suma = t.total;
+    });
+}
+
+// The same figures on PostgreSQL. 0 when done or skipped, 1 on failure.
+int MedirPostgres(QApplication&, int escala) {
+    const bench::ServidorPg s = bench::LeerServidorPg(QStringLiteral("corvan_bench_liquidacion"));
+    if (!s.Hay()) {
+        std::printf("PostgreSQL: skipped (CORVAN_TEST_PGHOST not set; see scripts/pg-local)\n");
+        return 0;
+    }
+    if (!bench::CrearBaseDemoPostgres(s, escala)) return 1;
+    QTemporaryDir dir;
+    OperadorGuionado operador;
+    EntornoPrograma entorno;
+    entorno.carpetaPrograma = dir.path();
+    entorno.nombrePrograma = QStringLiteral("corvan");
+    entorno.ajustesDatos.carpetaDatos = dir.path();
+    ModGlobal g(entorno, &operador);
+    DataAccess& da = g.Datos();
+    da.FijarProveedor(QStringLiteral("PostgreSQL"));
+    da.FijarServidor(s.host);
+    da.FijarBaseDeDatos(s.base);
+    da.FijarUsuario(s.usuario);
+    da.FijarPassword(s.password);
+    if (!da.Conectar(false)) {
+        std::fprintf(stderr, "cannot connect to PostgreSQL: %s\n", qPrintable(da.UltimoError().Description));
+        return 1;
+    }
+    PGconn* pg = PQconnectdb(s.Conninfo().constData());
+    if (PQstatus(pg) != CONNECTION_OK) return 1;
+    bench::ExecPg(pg, "SET datestyle = ISO, DMY");
+    const QString anio = QString::number(demo::kAnio);
+    const QString desde = QStringLiteral("01/01/") + anio;
+    const QString hasta = QStringLiteral("31/12/") + anio;
+    const QByteArray desdeIso = (anio + QStringLiteral("-01-01")).toUtf8();
+    const QByteArray hastaIso = (anio + QStringLiteral("-12-31")).toUtf8();
+    std::printf("PostgreSQL (%s), scale %d, unit %s, year %s\n", PQparameterStatus(pg, "server_version"), escala,
+                kUnidad, qPrintable(anio));
+
+    const auto limpiar = [&] { bench::ExecPg(pg, "UPDATE V_MV_CPTETAREAS SET COMORIG = -1, COMDEST = -1"); };
+    limpiar();
+    ResultadoRecalculo r;
+    const double recalculo = MedianaMs(3, [&] {
+        r = RecalcularComisiones(g, EntradaRecalculo{false, desde, hasta, QString::fromLatin1(kUnidad)}, {});
+    });
+    if (r.estado != ResultadoRecalculo::Estado::Completo) {
+        std::fprintf(stderr, "PostgreSQL recalculation did not complete: %s\n",
+                     operador.Dialogos().isEmpty() ? "" : qPrintable(operador.Dialogos().back().texto));
+        return 1;
+    }
+    const QString huellaRecalculo = Huella(da);
+    limpiar();
+    const QByteArray conjunto = UpdateConjunto(desdeIso, hastaIso);
+    const double piso = MedianaMs(3, [&] { bench::ExecPg(pg, "BEGIN; " + conjunto + "; COMMIT"); });
+    const QString huellaPiso = Huella(da);
+    const qint64 lineas = r.lineasOrigen + r.lineasDestino;
+    std::printf("recalculation: %lld lines\n", static_cast<long long>(lineas));
+    std::printf("  floor, one set-based UPDATE (libpq):    %9.1f ms\n", piso);
+    std::printf("  RecalcularComisiones (DataAccess):     %9.1f ms (%.1f us per line)\n", recalculo,
+                1000.0 * recalculo / std::max<qint64>(lineas, 1));
+    std::printf("  same commissions written: %s (%s vs %s)\n", huellaRecalculo == huellaPiso ? "yes" : "NO",
+                qPrintable(huellaRecalculo), qPrintable(huellaPiso));
+    bench::Razon("PostgreSQL recalculation / set-based UPDATE", recalculo, piso);
+
+    const QString llamada = SentenciaProcedimiento(desde, hasta, QString::fromLatin1(kUnidad), QStringLiteral("0"));
+    long filasPiso = 0, filas = 0;
+    const double pisoListado = MedianaMs(3, [&] {
+        filasPiso = bench::RecorrerPg(pg, "SELECT * FROM tq_tareas_encomiendas($1, $2, $3, $4)",
+                                      {desde.toUtf8(), hasta.toUtf8(), kUnidad, "0"});
+    });
+    const double listado = MedianaMs(3, [&] {
+        Recordset rs;
+        da.AbrirConsulta(llamada, rs);
+        volatile qint64 suma = 0;
+        for (; !rs.Eof(); rs.MoveNext())
+            for (int c = 0; c < rs.CantidadCampos(); ++c) suma = suma + static_cast<int>(rs.Fields(c)->Value().tipo());
+        filas = rs.RecordCount();
+    });
+    std::printf("listing read (procedure, settlement '0'):\n");
+    std::printf("  floor, libpq alone:                     %9.1f ms (%ld rows)\n", pisoListado, filasPiso);
+    std::printf("  SentenciaProcedimiento + AbrirConsulta: %9.1f ms (%ld rows)\n", listado, filas);
+    bench::Razon("PostgreSQL procedure via DataAccess / libpq alone", listado, pisoListado);
+    int filasGrilla = 0, totalGrilla = 0;
+    Importe suma;
+    const double grilla = ListadoGrilla(g, llamada, &filasGrilla, &totalGrilla, &suma);
+    std::printf("listing through the grid (LoadTqDBGrid + totals, page of 4000):\n");
+    std::printf("  %9.1f ms (%d rows shown of %d, total %s)\n", grilla, filasGrilla, totalGrilla,
+                qPrintable(suma.Texto()));
+    bench::Razon("PostgreSQL listing through the grid / procedure via DataAccess", grilla, listado);
+    bench::Razon("PostgreSQL listing through the grid / libpq alone", grilla, pisoListado);
+    PQfinish(pg);
+    da.Desconectar();
+    bench::BorrarBasePostgres(s);
+    return 0;
 }
 
 }  // namespace
@@ -201,29 +319,16 @@ int main(int argc, char** argv) {
                 listado / pisoListado);
     std::printf("  recalculation + listing read vs listing floor: ratio %.1f\n", (recalculo + listado) / pisoListado);
 
-    // ---- Listing as the screen does it: the grid runs the procedure once and
-    // holds its rows, shows the first page, and the totals are formed from
-    // every held row's exact values.
-    TqDbGrid grilla(g);
-    grilla.resize(1200, 700);
-    int filasGrilla = 0;
+    // ---- Listing as the screen does it ------------------------------------------
+    int filasGrilla = 0, totalRegistros = 0;
     Importe totalGrilla;
-    const double listadoGrilla = MedianaMs(3, [&] {
-        grilla.pColorIntercalado = true;
-        grilla.FijarColumnas(true);
-        grilla.FijarPrimaryKey(QStringLiteral("IDCOMPROBANTE"));
-        grilla.FijarPageSize(4000);
-        grilla.FijarSQL(llamada);
-        grilla.LoadTqDBGrid();
-        const TotalesLiquidacion t = CalcularTotales(CeldasRetenidas(grilla.Retenido(), g.RegionalUsuario()),
-                                                     QString::fromLatin1(kUnidad), g.Formularios());
-        filasGrilla = grilla.MsFlexGrid().Rows() - 1;
-        totalGrilla = t.total;
-    });
+    const double listadoGrilla = ListadoGrilla(g, llamada, &filasGrilla, &totalRegistros, &totalGrilla);
     std::printf("listing through the grid (LoadTqDBGrid + totals, page of 4000):\n");
-    std::printf("  %9.1f ms (%d rows shown of %d, total %s)\n", listadoGrilla, filasGrilla, grilla.TotalRegistros(),
+    std::printf("  %9.1f ms (%d rows shown of %d, total %s)\n", listadoGrilla, filasGrilla, totalRegistros,
                 qPrintable(totalGrilla.Texto()));
-    std::printf("  ratio %.2f against the procedure through DataAccess, %.2f against the bare sqlite3 floor\n",
-                listadoGrilla / listado, listadoGrilla / pisoListado);
-    return 0;
+    bench::Razon("SQLite recalculation / set-based UPDATE", recalculo, piso);
+    bench::Razon("SQLite procedure via DataAccess / bare sqlite3", listado, pisoListado);
+    bench::Razon("SQLite listing through the grid / procedure via DataAccess", listadoGrilla, listado);
+    bench::Razon("SQLite listing through the grid / bare sqlite3", listadoGrilla, pisoListado);
+    return MedirPostgres(app, escala);
 }

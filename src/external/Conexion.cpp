@@ -203,6 +203,23 @@ bool Conexion::Ejecutar(const QString& lote, qint64* filasAfectadas) {
     return true;
 }
 
+bool Conexion::ActualizarPorClave(const QString& tabla, const QString& columna, const QString& columnaClave,
+                                  const std::vector<ValorPorClave>& filas, qint64* escritas) {
+    errores_.Clear();
+    *escritas = 0;
+    if (!Abierta()) {
+        RegistrarErrorPropio(QStringLiteral("La conexión está cerrada."));
+        return false;
+    }
+    ++sentencias_;
+    ErrorMotor e;
+    if (!motor_->ActualizarPorClave(tabla, columna, columnaClave, filas, escritas, &e)) {
+        RegistrarError(e);
+        return false;
+    }
+    return true;
+}
+
 bool Conexion::Abrir(const QString& lote, Recordset& rs, int tipoCursor, int tipoBloqueo) {
     rs.Close();
     errores_.Clear();
@@ -211,13 +228,15 @@ bool Conexion::Abrir(const QString& lote, Recordset& rs, int tipoCursor, int tip
         return false;
     }
     bool cargado = false;
+    const bool pideEdicion = (tipoCursor == ado::adOpenDynamic || tipoCursor == ado::adOpenKeyset) &&
+                             tipoBloqueo != ado::adLockReadOnly;
     for (const QString& pieza : dialecto::DividirLote(lote)) {
         const auto s = dialecto::Traducir(pieza, motor_->Dialecto());
         Resultado r;
+        // Rows that will only be read stay as the engine gave them.
+        r.sinConvertir = !pideEdicion;
         if (!EjecutarUna(s, pieza, &r)) return false;
         if (!cargado && r.devuelveFilas) {
-            const bool pideEdicion = (tipoCursor == ado::adOpenDynamic || tipoCursor == ado::adOpenKeyset) &&
-                                     tipoBloqueo != ado::adLockReadOnly;
             QString tabla;
             bool unaTabla = pideEdicion && !r.columnas.isEmpty();
             for (const auto& c : r.columnas) {

@@ -54,6 +54,14 @@ public:
     // that fails. *filasAfectadas gets the rows the last statement changed.
     bool Ejecutar(const QString& lote, qint64* filasAfectadas = nullptr);
 
+    // Writes each pair's value into `columna` of the row of `tabla` whose
+    // `columnaClave` equals its key, in order, as one UPDATE per pair would,
+    // the cheap way for the engine (see Motor::ActualizarPorClave). Stops at
+    // the first refused pair with its error in Errors(); the pairs before it
+    // stay written in the open transaction. *escritas: pairs written.
+    bool ActualizarPorClave(const QString& tabla, const QString& columna, const QString& columnaClave,
+                            const std::vector<ValorPorClave>& filas, qint64* escritas);
+
     // Reads the first result the batch returns into rs (closing whatever rs
     // held). Editable when cursor is dynamic/keyset (1, 2) and lock is not
     // read-only, and the result comes from one table.

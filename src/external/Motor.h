@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace corvan {
@@ -29,11 +30,31 @@ struct ColumnaResultado {
 
 using FilaResultado = std::vector<Valor>;
 
+// A result's rows kept as the engine gave them: a cell becomes a Valor only
+// when it is read, so rows that are only counted or skipped cost no
+// conversion.
+class FilasCrudas {
+public:
+    virtual ~FilasCrudas() = default;
+    virtual size_t Cantidad() const = 0;
+    virtual Valor Celda(size_t fila, int columna) const = 0;
+};
+
 struct Resultado {
     bool devuelveFilas = false;
     QList<ColumnaResultado> columnas;
     std::vector<FilaResultado> filas;
+    // Set before the run by a caller that only reads the rows: the engine may
+    // then leave them in `crudas` (and `filas` empty).
+    bool sinConvertir = false;
+    std::shared_ptr<const FilasCrudas> crudas;
     qint64 filasAfectadas = -1;
+};
+
+// One row's new value for a write by key (Motor::ActualizarPorClave).
+struct ValorPorClave {
+    Valor valor;
+    qint64 clave = 0;
 };
 
 struct ErrorMotor {
@@ -79,6 +100,16 @@ public:
                           const QString& textoOriginal = QString()) = 0;
     virtual bool EjecutarProcedimiento(const QString& nombre, const QStringList& argumentos, Resultado* r,
                                        ErrorMotor* e) = 0;
+
+    // Writes each pair's value into `columna` of the row of `tabla` whose
+    // `columnaClave` equals the pair's key, in order, with the effect of one
+    // UPDATE per pair; stops at the first pair the engine refuses (false, *e
+    // holding that pair's refusal). Meant for the open transaction: the pairs
+    // before the refused one stay written in it and it stays usable, so the
+    // caller may commit them. *escritas gets how many pairs were written.
+    // The names are the program's (any case) and are quoted here.
+    virtual bool ActualizarPorClave(const QString& tabla, const QString& columna, const QString& columnaClave,
+                                    const std::vector<ValorPorClave>& filas, qint64* escritas, ErrorMotor* e) = 0;
 
     virtual bool IniciarTransaccion(ErrorMotor* e) = 0;
     virtual bool ConfirmarTransaccion(ErrorMotor* e) = 0;

@@ -8,6 +8,7 @@ Valor Campo::Value() const {
     const Recordset& rs = *rs_;
     if (rs.nueva_ || !rs.edicion_.empty()) return rs.edicion_[static_cast<size_t>(indice_)];
     if (rs.Bof() || rs.Eof()) return {};
+    if (rs.crudas_) return rs.crudas_->Celda(static_cast<size_t>(rs.pos_), indice_);
     return rs.filas_[static_cast<size_t>(rs.pos_)][static_cast<size_t>(indice_)];
 }
 
@@ -35,6 +36,7 @@ void Recordset::Cargar(Resultado&& r, std::weak_ptr<Conexion> conexion, bool edi
     for (int i = 0; i < r.columnas.size(); ++i)
         campos_.push_back(std::unique_ptr<Campo>(new Campo(this, i, r.columnas[i])));
     filas_ = std::move(r.filas);
+    crudas_ = std::move(r.crudas);
     pos_ = 0;
 }
 
@@ -44,6 +46,7 @@ void Recordset::Close() {
     campos_.clear();
     filas_.clear();
     filas_.shrink_to_fit();
+    crudas_.reset();
     pos_ = 0;
     CancelUpdate();
 }
@@ -51,7 +54,7 @@ void Recordset::Close() {
 void Recordset::MoveNext() {
     if (!abierto_) return;
     if (nueva_ || !edicion_.empty()) Update();
-    if (pos_ < static_cast<long>(filas_.size())) ++pos_;
+    if (pos_ < static_cast<long>(Cantidad())) ++pos_;
 }
 
 void Recordset::MovePrevious() {
@@ -69,7 +72,7 @@ void Recordset::MoveFirst() {
 void Recordset::MoveLast() {
     if (!abierto_) return;
     if (nueva_ || !edicion_.empty()) Update();
-    pos_ = filas_.empty() ? 0 : static_cast<long>(filas_.size()) - 1;
+    pos_ = Cantidad() == 0 ? 0 : static_cast<long>(Cantidad()) - 1;
 }
 
 int Recordset::IndiceDe(const QString& nombre) const {

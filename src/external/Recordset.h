@@ -1,6 +1,7 @@
 #pragma once
 // Recordset: the rows a read returned, held whole in memory (so it always
-// knows RecordCount), walked with MoveNext until Eof(). Fields are found by
+// knows RecordCount), walked with MoveNext until Eof(). A read-only one holds
+// them as the engine gave them and converts a value when it is read. Fields are found by
 // position or by name without regard to case.
 //
 // An editable read (cursor 2, lock 3) of a single table can add a row
@@ -27,6 +28,8 @@ public:
     QString Name() const { return col_.nombre; }
     int Type() const { return col_.tipoAdo; }
     int DefinedSize() const { return col_.tamanoDefinido; }
+    // Position in the row (0-based): the fast way to read it with operator[].
+    int Indice() const { return indice_; }
     // The value in the current row; null when there is no current row.
     Valor Value() const;
     // Sets the value in the current (or new) row of an editable recordset;
@@ -53,14 +56,14 @@ public:
     // 1 open, 0 closed, as the old State property.
     int State() const { return abierto_ ? 1 : 0; }
 
-    bool Bof() const { return !abierto_ || filas_.empty() || pos_ < 0; }
-    bool Eof() const { return !abierto_ || filas_.empty() || pos_ >= static_cast<long>(filas_.size()); }
+    bool Bof() const { return !abierto_ || Cantidad() == 0 || pos_ < 0; }
+    bool Eof() const { return !abierto_ || Cantidad() == 0 || pos_ >= static_cast<long>(Cantidad()); }
     void MoveNext();
     void MovePrevious();
     void MoveFirst();
     void MoveLast();
     // Number of rows; -1 when closed.
-    long RecordCount() const { return abierto_ ? static_cast<long>(filas_.size()) : -1; }
+    long RecordCount() const { return abierto_ ? static_cast<long>(Cantidad()) : -1; }
     // 1-based position of the current row; -1 at BOF/EOF or when empty
     // (the old adPosUnknown... values are all "no row").
     long AbsolutePosition() const { return (Bof() || Eof()) ? -1 : pos_ + 1; }
@@ -94,6 +97,7 @@ private:
     // Filled by Conexion when a read completes.
     void Cargar(Resultado&& r, std::weak_ptr<Conexion> conexion, bool editable, QString tabla);
     int IndiceDe(const QString& nombre) const;
+    size_t Cantidad() const { return crudas_ ? crudas_->Cantidad() : filas_.size(); }
 
     bool abierto_ = false;
     bool editable_ = false;
@@ -101,6 +105,9 @@ private:
     std::weak_ptr<Conexion> conexion_;
     std::vector<std::unique_ptr<Campo>> campos_;
     std::vector<FilaResultado> filas_;
+    // A read-only result's rows as the engine gave them (then filas_ is
+    // empty): each value is converted when it is read.
+    std::shared_ptr<const FilasCrudas> crudas_;
     long pos_ = 0;
     // Pending edit of the current row (or of a new row).
     bool nueva_ = false;

@@ -48,15 +48,17 @@ private:
     }
     // The refused update's message; the run ends.
     FinFase Detener(const ErrorAdo& e);
-    bool Confirmar();
-    // After a refused statement the engine may have dropped the whole
-    // transaction (PostgreSQL does): roll it back and write again the lines
-    // that were accepted before, so that they keep their values.
-    void ConservarAceptadas();
+    // Writes the lines read since the last transaction in one transaction:
+    // one statement prepared once with the values bound on SQLite, many lines
+    // per statement on PostgreSQL. When a line is refused, the lines before
+    // it are committed and *error gets the refusal, as if every line had been
+    // written on its own. Announces the written lines that asked for it.
+    bool Escribir(const Fase& f, qint64* lineas, ErrorAdo* error);
 
     ModGlobal& g_;
     const std::function<void(const QString&)>& estado_;
-    QStringList pendientes_;  // the updates of the open transaction
+    std::vector<ValorPorClave> lote_;                  // lines read, not yet written
+    std::vector<std::pair<size_t, qint64>> avisos_;    // (position in lote_, id) to announce once written
 };
 
 FinFase Recalculo::Detener(const ErrorAdo& e) {
@@ -67,32 +69,59 @@ FinFase Recalculo::Detener(const ErrorAdo& e) {
     return FinFase::Detenida;
 }
 
-bool Recalculo::Confirmar() {
+bool Recalculo::Escribir(const Fase& f, qint64* lineas, ErrorAdo* error) {
     Conexion* c = g_.Datos().Conexion();
-    if (c->CommitTrans()) {
-        pendientes_.clear();
-        return true;
+    const auto vaciar = [this] {
+        lote_.clear();
+        avisos_.clear();
+    };
+    if (lote_.empty()) return true;
+    c->Errors().Clear();
+    if (!c->BeginTrans(true)) {
+        *error = c->Errors().Item(0);
+        vaciar();
+        return false;
     }
-    return false;
-}
-
-void Recalculo::ConservarAceptadas() {
-    Conexion* c = g_.Datos().Conexion();
-    const Errores guardados = c->Errors();
-    c->RollbackTrans();
-    if (!pendientes_.isEmpty() && c->BeginTrans(true)) {
-        bool ok = true;
-        for (const QString& s : pendientes_)
-            if (!(ok = c->Ejecutar(s))) break;
-        if (!ok || !c->CommitTrans()) c->RollbackTrans();
+    qint64 escritas = 0;
+    const bool ok = c->ActualizarPorClave(QStringLiteral("v_mv_cptetareas"), f.columna, QStringLiteral("id"), lote_,
+                                          &escritas);
+    if (!ok) {
+        *error = c->Errors().Item(0);
+        // The lines before the refused one are kept. An engine that dropped
+        // the whole transaction with the refusal gets them written again.
+        const Errores guardados = c->Errors();
+        bool conservadas = escritas == 0;
+        if (!conservadas && c->motor().EnTransaccion()) {
+            conservadas = c->CommitTrans();
+        } else if (!conservadas) {
+            c->RollbackTrans();
+            std::vector<ValorPorClave> aceptadas(lote_.begin(), lote_.begin() + escritas);
+            qint64 otra = 0;
+            conservadas = c->BeginTrans(true) &&
+                          c->ActualizarPorClave(QStringLiteral("v_mv_cptetareas"), f.columna, QStringLiteral("id"),
+                                                aceptadas, &otra) &&
+                          c->CommitTrans();
+        }
+        if (!conservadas || escritas == 0) c->RollbackTrans();
+        c->Errors() = guardados;
+        if (!conservadas) escritas = 0;
+    } else if (!c->CommitTrans()) {
+        *error = c->Errors().Item(0);
+        c->RollbackTrans();
+        vaciar();
+        return false;
     }
-    pendientes_.clear();
-    c->Errors() = guardados;
+    *lineas += escritas;
+    for (const auto& [posicion, id] : avisos_) {
+        if (static_cast<qint64>(posicion) >= escritas) break;
+        Estado(QString::number(id) + QStringLiteral(" ACTUALIZANDO COMISIONES... ESPERE POR FAVOR... "));
+    }
+    vaciar();
+    return ok;
 }
 
 FinFase Recalculo::Ejecutar(const Fase& f, qint64* lineas) {
     DataAccess& da = g_.Datos();
-    Conexion* c = da.Conexion();
     Recordset rs;
     while (!da.AbrirConsulta(f.sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly)) {
         Estado(QStringLiteral(" "));
@@ -105,55 +134,35 @@ FinFase Recalculo::Ejecutar(const Fase& f, qint64* lineas) {
         if (respuesta == Respuesta::Ignorar) return FinFase::Siguiente;
     }
 
-    const QString prefijo = QStringLiteral("update v_mv_cptetareas set ") + f.columna + QStringLiteral(" = ");
+    // The columns are found once, not once per line.
+    const auto indice = [&rs](const QString& nombre) { return rs.Fields(nombre) ? rs.Fields(nombre)->Indice() : -1; };
+    const int porcentaje = indice(f.porcentaje);
+    const int importe = indice(f.importe);
+    const int valorHora = indice(QStringLiteral("valorhora_s_iva"));
+    const int porUd = indice(QStringLiteral("PorUd"));
+    const int cantidad = indice(QStringLiteral("Cantidad"));
+    const int columnaId = indice(QStringLiteral("ID"));
     QElapsedTimer reloj;
     reloj.start();
     qint64 ultimoAviso = 0;
-    bool enTransaccion = false;
+    lote_.clear();
+    avisos_.clear();
+    lote_.reserve(kLineasPorTransaccion);
+    ErrorAdo error;
     for (qint64 i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
-        const Importe comision = ComisionLinea(rs[f.porcentaje], rs[f.importe], rs[QStringLiteral("valorhora_s_iva")],
-                                               rs[QStringLiteral("PorUd")], rs[QStringLiteral("Cantidad")]);
-        const qint64 id = rs[QStringLiteral("ID")].ComoEntero();
+        const Importe comision = ComisionLinea(rs[porcentaje], rs[importe], rs[valorHora], rs[porUd], rs[cantidad]);
+        const qint64 id = rs[columnaId].ComoEntero();
         const bool aviso = i % kLineasPorAviso == 0 || reloj.elapsed() - ultimoAviso >= kMilisegundosPorAviso;
-        if (aviso) g_.ProcesarEventos();
-
-        if (!enTransaccion) {
-            c->Errors().Clear();
-            if (!c->BeginTrans(true)) return Detener(c->Errors().Item(0));
-            enTransaccion = true;
-        }
-        const QString sentencia = prefijo + DataAccess::ValorSQL(Valor(comision), QStringLiteral("@")) +
-                                  QStringLiteral(" where id = ") + QString::number(id);
-        if (!c->Ejecutar(sentencia)) {
-            const ErrorAdo error = c->Errors().Item(0);
-            ConservarAceptadas();
-            return Detener(error);
-        }
-        pendientes_ << sentencia;
-        ++*lineas;
         if (aviso) {
-            Estado(QString::number(id) + QStringLiteral(" ACTUALIZANDO COMISIONES... ESPERE POR FAVOR... "));
+            g_.ProcesarEventos();
+            avisos_.emplace_back(lote_.size(), id);
             ultimoAviso = reloj.elapsed();
         }
-        if (pendientes_.size() >= kLineasPorTransaccion) {
-            const qint64 lote = pendientes_.size();
-            if (!Confirmar()) {
-                const ErrorAdo error = c->Errors().Item(0);
-                c->RollbackTrans();
-                pendientes_.clear();
-                *lineas -= lote;
-                return Detener(error);
-            }
-            enTransaccion = false;
-        }
+        lote_.push_back(ValorPorClave{Valor(comision), id});
+        if (static_cast<int>(lote_.size()) >= kLineasPorTransaccion && !Escribir(f, lineas, &error))
+            return Detener(error);
     }
-    if (enTransaccion && !Confirmar()) {
-        const ErrorAdo error = c->Errors().Item(0);
-        *lineas -= pendientes_.size();
-        c->RollbackTrans();
-        pendientes_.clear();
-        return Detener(error);
-    }
+    if (!Escribir(f, lineas, &error)) return Detener(error);
     return FinFase::Siguiente;
 }
 

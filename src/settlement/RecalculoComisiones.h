@@ -2,7 +2,8 @@
 // The recalculation of agency commissions: for a business unit and a period,
 // the issuing unit's commission (ComOrig) of every task line of its own
 // vouchers, then the delivering unit's commission (ComDest) of every task line
-// of other units' vouchers it delivered. One UPDATE per task line.
+// of other units' vouchers it delivered. The lines are written in batches
+// with the effect of one UPDATE per task line.
 
 #include "ModGlobal.h"
 
@@ -39,7 +40,7 @@ struct ResultadoRecalculo {
 // (" " clears it); the busy pointer via g.Formularios().CursorEspera.
 //
 // The updates run inside transactions committed every kLineasPorTransaccion
-// lines; pending events run, and the status message is written, once every
+// lines, each transaction's lines sent together; pending events run, and the status message is written, once every
 // kLineasPorAviso lines or kMilisegundosPorAviso milliseconds, whichever comes
 // first (and for the first line). When an update is refused the run stops
 // with the "NO SE PUEDE COMPLETAR EL PROCESO…" message; every line before the

@@ -74,6 +74,23 @@ Valor LeerCelda(pg_result* res, int fila, int col, unsigned int oid) {
     }
 }
 
+// A result's rows as libpq holds them: a value is converted when read.
+class FilasPg final : public FilasCrudas {
+public:
+    FilasPg(pg_result* res, std::vector<unsigned int> oids) : res_(res), oids_(std::move(oids)) {}
+    ~FilasPg() override { PQclear(res_); }
+    FilasPg(const FilasPg&) = delete;
+    FilasPg& operator=(const FilasPg&) = delete;
+    size_t Cantidad() const override { return static_cast<size_t>(PQntuples(res_)); }
+    Valor Celda(size_t fila, int columna) const override {
+        return LeerCelda(res_, static_cast<int>(fila), columna, oids_[static_cast<size_t>(columna)]);
+    }
+
+private:
+    pg_result* res_;
+    std::vector<unsigned int> oids_;
+};
+
 // The spelling the statement gives each word, keyed by its lower case.
 QHash<QString, QString> PalabrasDelTexto(const QString& texto) {
     QHash<QString, QString> r;
@@ -193,6 +210,7 @@ void MotorPostgres::Cerrar() {
     if (observador_) PQfinish(observador_);
     observador_ = nullptr;
     origenes_.clear();
+    tiposColumna_.clear();
 }
 
 void MotorPostgres::Interrumpir() {
@@ -269,7 +287,7 @@ QString MotorPostgres::NombreTabla(unsigned int oid, int columna, QString* nombr
     return it->first;
 }
 
-bool MotorPostgres::LeerResultado(pg_result* res, Resultado* r, ErrorMotor* e, const QString& textoOriginal) {
+bool MotorPostgres::LeerResultado(pg_result*& res, Resultado* r, ErrorMotor* e, const QString& textoOriginal) {
     const auto estado = PQresultStatus(res);
     if (estado == PGRES_COMMAND_OK) {
         const char* n = PQcmdTuples(res);
@@ -303,6 +321,26 @@ bool MotorPostgres::LeerResultado(pg_result* res, Resultado* r, ErrorMotor* e, c
         const int col = PQftablecol(res, i);
         if (tabla != 0 && col > 0) c.tablaOrigen = NombreTabla(tabla, col, &c.columnaOrigen);
         r->columnas.append(c);
+    }
+    if (r->sinConvertir) {
+        // Character columns without a declared length report the longest
+        // value, as the size of an expression's text.
+        for (int i = 0; i < ncol; ++i) {
+            ColumnaResultado& c = r->columnas[i];
+            if ((oids[static_cast<size_t>(i)] == kVarchar || oids[static_cast<size_t>(i)] == kUnknown) &&
+                c.tamanoDefinido == ado::kTamanoLargo) {
+                int largo = 0;
+                for (int f = 0; f < nfil; ++f)
+                    if (!PQgetisnull(res, f, i))
+                        largo = std::max(largo, static_cast<int>(QString::fromUtf8(PQgetvalue(res, f, i),
+                                                                                   PQgetlength(res, f, i))
+                                                                     .size()));
+                c.tamanoDefinido = largo;
+            }
+        }
+        r->crudas = std::make_shared<FilasPg>(res, std::move(oids));
+        res = nullptr;  // the rows own it now
+        return true;
     }
     r->filas.reserve(static_cast<size_t>(nfil));
     for (int f = 0; f < nfil; ++f) {
@@ -490,6 +528,112 @@ bool MotorPostgres::Comando(const char* sql, ErrorMotor* e) {
     }
     PQclear(res);
     return ok;
+}
+
+QString MotorPostgres::TipoColumna(const QString& tabla, const QString& columna) {
+    const QString k = tabla.toLower() + QLatin1Char('.') + columna.toLower();
+    auto it = tiposColumna_.constFind(k);
+    if (it != tiposColumna_.constEnd()) return *it;
+    Resultado r;
+    ErrorMotor e;
+    QString tipo;
+    if (Ejecutar(QStringLiteral("SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                                "WHERE a.attrelid = to_regclass($1) AND a.attname = $2 AND NOT a.attisdropped"),
+                 {Valor(CitarIdentificador(tabla.toLower())), Valor(columna.toLower())}, &r, &e) &&
+        !r.filas.empty())
+        tipo = r.filas.front().front().ComoTexto();
+    tiposColumna_.insert(k, tipo);
+    return tipo;
+}
+
+bool MotorPostgres::ActualizarPorClave(const QString& tabla, const QString& columna, const QString& columnaClave,
+                                       const std::vector<ValorPorClave>& filas, qint64* escritas, ErrorMotor* e) {
+    *escritas = 0;
+    if (filas.empty()) return true;
+    const QString t = CitarIdentificador(tabla.toLower());
+    const QString c = CitarIdentificador(columna.toLower());
+    const QString k = CitarIdentificador(columnaClave.toLower());
+    // The values travel typed as their columns, so that a VALUES list needs
+    // no guessing; an unknown column is left to the statement to report.
+    const QString tipoValor = TipoColumna(tabla, columna);
+    const QString tipoClave = TipoColumna(tabla, columnaClave);
+    const auto marca = [](int i, const QString& tipo) {
+        return tipo.isEmpty() ? QStringLiteral("$%1").arg(i) : QStringLiteral("$%1::%2").arg(i).arg(tipo);
+    };
+    // Many rows per statement: UPDATE ... FROM (VALUES ...). A key repeated
+    // within one statement would be written once, not twice in order: such a
+    // row starts the next statement.
+    const auto escribirTramo = [&](size_t desde, size_t hasta, ErrorMotor* err) -> bool {
+        while (desde < hasta) {
+            QSet<qint64> claves;
+            QStringList tuplas;
+            QList<Valor> valores;
+            size_t i = desde;
+            for (; i < hasta && tuplas.size() < kFilasPorSentencia; ++i) {
+                if (claves.contains(filas[i].clave)) break;
+                claves.insert(filas[i].clave);
+                valores << filas[i].valor << Valor(filas[i].clave);
+                tuplas << QLatin1Char('(') + marca(valores.size() - 1, tipoValor) + QLatin1Char(',') +
+                              marca(valores.size(), tipoClave) + QLatin1Char(')');
+            }
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 = v.valor FROM (VALUES %3) AS v(valor, clave) "
+                                               "WHERE %1.%4 = v.clave")
+                                    .arg(t, c, tuplas.join(QLatin1Char(',')), k);
+            Resultado r;
+            if (!Ejecutar(sql, valores, &r, err)) return false;
+            desde = i;
+        }
+        return true;
+    };
+
+    const bool propia = !EnTransaccion();
+    if (propia && !IniciarTransaccion(e)) return false;
+    const auto terminar = [&](bool ok) {
+        if (propia) {
+            ErrorMotor otro;
+            if (!ConfirmarTransaccion(ok ? e : &otro)) {
+                DeshacerTransaccion(&otro);
+                *escritas = 0;
+                return false;
+            }
+        }
+        return ok;
+    };
+    // A refused statement spoils the whole transaction: the savepoint keeps
+    // what came before this call.
+    if (!Comando("SAVEPOINT corvan_por_clave", e)) return terminar(false);
+    ErrorMotor rechazo;
+    if (escribirTramo(0, filas.size(), &rechazo)) {
+        *escritas = static_cast<qint64>(filas.size());
+        return terminar(Comando("RELEASE SAVEPOINT corvan_por_clave", e));
+    }
+    // Refused: find the row, one statement per row in order as the rows
+    // would have been written one by one; then keep the rows before it.
+    if (!Comando("ROLLBACK TO SAVEPOINT corvan_por_clave", e)) return terminar(false);
+    const QString una = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = %5")
+                            .arg(t, c, marca(1, tipoValor), k, marca(2, tipoClave));
+    size_t refusada = filas.size();
+    for (size_t i = 0; i < filas.size(); ++i) {
+        Resultado r;
+        if (!Ejecutar(una, {filas[i].valor, Valor(filas[i].clave)}, &r, &rechazo)) {
+            refusada = i;
+            break;
+        }
+    }
+    if (refusada == filas.size()) {
+        // Every row passes alone: written one by one, as the rule says.
+        *escritas = static_cast<qint64>(filas.size());
+        return terminar(Comando("RELEASE SAVEPOINT corvan_por_clave", e));
+    }
+    ErrorMotor otro;
+    if (!Comando("ROLLBACK TO SAVEPOINT corvan_por_clave", &otro) || !escribirTramo(0, refusada, &otro) ||
+        !Comando("RELEASE SAVEPOINT corvan_por_clave", &otro)) {
+        *e = otro;
+        return terminar(false);
+    }
+    *escritas = static_cast<qint64>(refusada);
+    *e = rechazo;
+    return terminar(false);
 }
 
 bool MotorPostgres::IniciarTransaccion(ErrorMotor* e) {

@@ -39,6 +39,9 @@ public:
     bool EjecutarProcedimiento(const QString& nombre, const QStringList& argumentos, Resultado* r,
                                ErrorMotor* e) override;
 
+    bool ActualizarPorClave(const QString& tabla, const QString& columna, const QString& columnaClave,
+                            const std::vector<ValorPorClave>& filas, qint64* escritas, ErrorMotor* e) override;
+
     bool IniciarTransaccion(ErrorMotor* e) override;
     bool ConfirmarTransaccion(ErrorMotor* e) override;
     bool DeshacerTransaccion(ErrorMotor* e) override;
@@ -63,7 +66,7 @@ private:
     bool Reconectar(ErrorMotor* e);
     bool Comando(const char* sql, ErrorMotor* e);
     void LlenarError(pg_result* res, ErrorMotor* e) const;
-    bool LeerResultado(pg_result* res, Resultado* r, ErrorMotor* e, const QString& textoOriginal);
+    bool LeerResultado(pg_result*& res, Resultado* r, ErrorMotor* e, const QString& textoOriginal);
     QString NombreTabla(unsigned int oid, int columna, QString* nombreColumna);
     // Waits for the statement sent with PQsendQueryParams and returns its
     // result as PQexecParams would (null when the connection failed). While
@@ -74,6 +77,11 @@ private:
     // lock, asked over a second connection opened on first need (false when
     // that connection cannot be opened).
     bool BloqueadaPorOtra();
+    // The declared type of a table's column ("numeric(12,4)"), empty when
+    // unknown; asked once per connection.
+    QString TipoColumna(const QString& tabla, const QString& columna);
+    // Rows written by one statement of ActualizarPorClave.
+    static constexpr int kFilasPorSentencia = 1000;
 
     pg_conn* conn_ = nullptr;
     pg_conn* observador_ = nullptr;
@@ -86,6 +94,7 @@ private:
     bool transaccion_ = false;          // BEGIN sent, no COMMIT/ROLLBACK yet
     bool transaccionPerdida_ = false;   // the connection dropped inside it
     QHash<quint64, QPair<QString, QString>> origenes_;  // (table oid, column) -> names
+    QHash<QString, QString> tiposColumna_;              // "table.column" -> declared type
 };
 
 }  // namespace corvan

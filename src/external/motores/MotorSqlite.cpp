@@ -4,6 +4,8 @@
 #include "TiposAdo.h"
 
 #include <algorithm>
+#include <deque>
+#include <string>
 
 #include <sqlite3.h>
 
@@ -387,6 +389,144 @@ bool Enlazar(sqlite3_stmt* st, int i, const Valor& v) {
 
 }  // namespace
 
+namespace {
+
+// Rows as SQLite gave them: per cell its storage class and its number, or
+// where its bytes lie in one buffer shared by the whole result. Read, a cell
+// becomes the Valor its column declares (or the kind inferred for it).
+class FilasSqlite final : public FilasCrudas {
+public:
+    explicit FilasSqlite(std::vector<Clase> clases) : clases_(std::move(clases)) {}
+
+    void Agregar(sqlite3_stmt* st) {
+        const int n = static_cast<int>(clases_.size());
+        for (int i = 0; i < n; ++i) {
+            Cruda k;
+            k.tipo = sqlite3_column_type(st, i);
+            switch (k.tipo) {
+                case SQLITE_INTEGER: k.i = sqlite3_column_int64(st, i); break;
+                case SQLITE_FLOAT: k.d = sqlite3_column_double(st, i); break;
+                case SQLITE_TEXT:
+                case SQLITE_BLOB: {
+                    const void* p = k.tipo == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i))
+                                                          : sqlite3_column_blob(st, i);
+                    k.largo = sqlite3_column_bytes(st, i);
+                    k.i = Guardar(static_cast<const char*>(p), k.largo);
+                    break;
+                }
+                default: break;
+            }
+            celdas_.push_back(k);
+        }
+        ++filas_;
+    }
+    size_t Cantidad() const override { return filas_; }
+    Valor Celda(size_t fila, int columna) const override {
+        return AClase(Guardada(fila, columna), clases_[static_cast<size_t>(columna)]);
+    }
+    // The stored value, before its column's kind is applied.
+    Valor Guardada(size_t fila, int columna) const {
+        const Cruda& k = celdas_[fila * clases_.size() + static_cast<size_t>(columna)];
+        switch (k.tipo) {
+            case SQLITE_INTEGER: return Valor(k.i);
+            case SQLITE_FLOAT: return Valor(k.d);
+            case SQLITE_TEXT: return Valor(QString::fromUtf8(Bytes(k.i), k.largo));
+            case SQLITE_BLOB: return Valor(QByteArray(Bytes(k.i), k.largo));
+            default: return {};
+        }
+    }
+    void FijarClase(int columna, Clase c) { clases_[static_cast<size_t>(columna)] = c; }
+
+private:
+    struct Cruda {
+        int tipo = SQLITE_NULL;
+        int largo = 0;
+        union {
+            qint64 i = 0;  // an integer, or where the bytes start
+            double d;
+        };
+    };
+    // Texts and blobs go into blocks that never move (a growing buffer would
+    // hold two copies while it grows); a cell keeps its block and offset.
+    static constexpr size_t kBloque = size_t(1) << 20;
+    qint64 Guardar(const char* p, int largo) {
+        const size_t n = static_cast<size_t>(largo);
+        if (bloques_.empty() || bloques_.back().capacity() - bloques_.back().size() < n) {
+            bloques_.emplace_back();
+            bloques_.back().reserve(std::max(n, kBloque));
+        }
+        std::string& b = bloques_.back();
+        const qint64 pos = (static_cast<qint64>(bloques_.size() - 1) << 32) | static_cast<qint64>(b.size());
+        b.append(p, n);
+        return pos;
+    }
+    const char* Bytes(qint64 pos) const {
+        return bloques_[static_cast<size_t>(pos >> 32)].data() + (pos & 0xffffffffLL);
+    }
+
+    std::vector<Clase> clases_;
+    std::deque<Cruda> celdas_;  // grows without copying what it holds
+    std::vector<std::string> bloques_;
+    size_t filas_ = 0;
+};
+
+// The kind of a computed column (no declared type), from its values, the
+// way a server reports the type of an expression; sets the column's type
+// and size.
+Clase InferirClase(size_t filas, const std::function<Valor(size_t)>& celda, ColumnaResultado& c) {
+    bool hayReal = false, hayGrande = false, hayTexto = false, hayBlob = false, todoFecha = true, hayValor = false;
+    int largo = 0;
+    for (size_t f = 0; f < filas; ++f) {
+        const Valor v = celda(f);
+        if (v.EsNulo()) continue;
+        hayValor = true;
+        switch (v.tipo()) {
+            case Valor::Tipo::Real: hayReal = true; todoFecha = false; break;
+            case Valor::Tipo::Entero:
+                if (v.ComoEntero() > 2147483647LL || v.ComoEntero() < -2147483648LL) hayGrande = true;
+                todoFecha = false;
+                break;
+            case Valor::Tipo::Texto:
+                hayTexto = true;
+                largo = std::max(largo, static_cast<int>(v.ComoTexto().size()));
+                if (todoFecha && !PareceFechaIso(v)) todoFecha = false;
+                break;
+            case Valor::Tipo::Binario: hayBlob = true; todoFecha = false; break;
+            default: break;
+        }
+    }
+    if (!hayValor) {
+        c.tipoAdo = ado::adVarWChar;
+        c.tamanoDefinido = 0;
+        return Clase::Texto;
+    }
+    if (hayBlob) {
+        c.tipoAdo = ado::adLongVarBinary;
+        c.tamanoDefinido = ado::kTamanoLargo;
+        return Clase::Binario;
+    }
+    if (hayTexto && todoFecha) {
+        c.tipoAdo = ado::adDBTimeStamp;
+        c.tamanoDefinido = 16;
+        return Clase::Fecha;
+    }
+    if (hayTexto) {
+        c.tipoAdo = ado::adVarWChar;
+        c.tamanoDefinido = largo;
+        return Clase::Texto;
+    }
+    if (hayReal) {
+        c.tipoAdo = ado::adNumeric;
+        c.tamanoDefinido = 19;
+        return Clase::Decimal;
+    }
+    c.tipoAdo = hayGrande ? ado::adBigInt : ado::adInteger;
+    c.tamanoDefinido = hayGrande ? 8 : 4;
+    return Clase::Entero;
+}
+
+}  // namespace
+
 bool MotorSqlite::EjecutarPreparada(sqlite3_stmt* st, Resultado* r, ErrorMotor* e) {
     const int ncol = sqlite3_column_count(st);
     std::vector<TipoDeclarado> tipos(static_cast<size_t>(ncol));
@@ -406,9 +546,19 @@ bool MotorSqlite::EjecutarPreparada(sqlite3_stmt* st, Resultado* r, ErrorMotor* 
             r->columnas.append(c);
         }
     }
+    std::shared_ptr<FilasSqlite> crudas;
+    if (primeraConFilas && r->sinConvertir) {
+        std::vector<Clase> clases;
+        for (const auto& t : tipos) clases.push_back(t.clase);
+        crudas = std::make_shared<FilasSqlite>(std::move(clases));
+    }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (!primeraConFilas) continue;
+        if (crudas) {
+            crudas->Agregar(st);
+            continue;
+        }
         FilaResultado fila;
         fila.reserve(static_cast<size_t>(ncol));
         for (int i = 0; i < ncol; ++i) fila.push_back(AClase(LeerCelda(st, i), tipos[static_cast<size_t>(i)].clase));
@@ -420,60 +570,19 @@ bool MotorSqlite::EjecutarPreparada(sqlite3_stmt* st, Resultado* r, ErrorMotor* 
     }
     if (ncol == 0 || !sqlite3_stmt_readonly(st)) r->filasAfectadas = sqlite3_changes(db_);
     if (!primeraConFilas) return true;
-    // Computed columns declare no type: infer it from the values, the way a
-    // server reports the type of an expression.
     for (int i = 0; i < ncol; ++i) {
         if (tipos[static_cast<size_t>(i)].clase != Clase::Desconocida) continue;
-        ColumnaResultado& c = r->columnas[i];
-        bool hayReal = false, hayGrande = false, hayTexto = false, hayBlob = false, todoFecha = true, hayValor = false;
-        int largo = 0;
-        for (const auto& fila : r->filas) {
-            const Valor& v = fila[static_cast<size_t>(i)];
-            if (v.EsNulo()) continue;
-            hayValor = true;
-            switch (v.tipo()) {
-                case Valor::Tipo::Real: hayReal = true; todoFecha = false; break;
-                case Valor::Tipo::Entero:
-                    if (v.ComoEntero() > 2147483647LL || v.ComoEntero() < -2147483648LL) hayGrande = true;
-                    todoFecha = false;
-                    break;
-                case Valor::Tipo::Texto:
-                    hayTexto = true;
-                    largo = std::max(largo, static_cast<int>(v.ComoTexto().size()));
-                    if (todoFecha && !PareceFechaIso(v)) todoFecha = false;
-                    break;
-                case Valor::Tipo::Binario: hayBlob = true; todoFecha = false; break;
-                default: break;
-            }
-        }
-        Clase clase;
-        if (!hayValor) {
-            clase = Clase::Texto;
-            c.tipoAdo = ado::adVarWChar;
-            c.tamanoDefinido = 0;
-        } else if (hayBlob) {
-            clase = Clase::Binario;
-            c.tipoAdo = ado::adLongVarBinary;
-            c.tamanoDefinido = ado::kTamanoLargo;
-        } else if (hayTexto && todoFecha) {
-            clase = Clase::Fecha;
-            c.tipoAdo = ado::adDBTimeStamp;
-            c.tamanoDefinido = 16;
-        } else if (hayTexto) {
-            clase = Clase::Texto;
-            c.tipoAdo = ado::adVarWChar;
-            c.tamanoDefinido = largo;
-        } else if (hayReal) {
-            clase = Clase::Decimal;
-            c.tipoAdo = ado::adNumeric;
-            c.tamanoDefinido = 19;
+        if (crudas) {
+            const Clase clase = InferirClase(
+                crudas->Cantidad(), [&](size_t f) { return crudas->Guardada(f, i); }, r->columnas[i]);
+            crudas->FijarClase(i, clase);
         } else {
-            clase = Clase::Entero;
-            c.tipoAdo = hayGrande ? ado::adBigInt : ado::adInteger;
-            c.tamanoDefinido = hayGrande ? 8 : 4;
+            const Clase clase = InferirClase(
+                r->filas.size(), [&](size_t f) { return r->filas[f][static_cast<size_t>(i)]; }, r->columnas[i]);
+            for (auto& fila : r->filas) fila[static_cast<size_t>(i)] = AClase(fila[static_cast<size_t>(i)], clase);
         }
-        for (auto& fila : r->filas) fila[static_cast<size_t>(i)] = AClase(fila[static_cast<size_t>(i)], clase);
     }
+    r->crudas = std::move(crudas);
     return true;
 }
 
@@ -567,6 +676,45 @@ bool MotorSqlite::EjecutarProcedimiento(const QString& nombre, const QStringList
         Enlazar(st, i, a.isNull() ? Valor() : Valor(a));
     }
     const bool ok = EjecutarPreparada(st, r, e);
+    sqlite3_finalize(st);
+    return ok;
+}
+
+bool MotorSqlite::ActualizarPorClave(const QString& tabla, const QString& columna, const QString& columnaClave,
+                                     const std::vector<ValorPorClave>& filas, qint64* escritas, ErrorMotor* e) {
+    *escritas = 0;
+    if (!db_) {
+        e->nativo = 50000;
+        e->descripcion = QStringLiteral("La conexión está cerrada.");
+        return false;
+    }
+    if (filas.empty()) return true;
+    // One statement, prepared once and run again for every row with its
+    // values bound: nothing is translated or parsed per row. A refused step
+    // undoes only that row's change (the transaction stays open).
+    const QByteArray sql = QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE %3 = ?2")
+                               .arg(CitarIdentificador(tabla), CitarIdentificador(columna),
+                                    CitarIdentificador(columnaClave))
+                               .toUtf8();
+    vencido_ = false;
+    cronometro_.start();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK || !st) {
+        LlenarError(sqlite3_extended_errcode(db_), e);
+        sqlite3_finalize(st);
+        return false;
+    }
+    bool ok = true;
+    for (const ValorPorClave& f : filas) {
+        if (!Enlazar(st, 1, f.valor) || sqlite3_bind_int64(st, 2, f.clave) != SQLITE_OK ||
+            sqlite3_step(st) != SQLITE_DONE) {
+            LlenarError(sqlite3_extended_errcode(db_), e);
+            ok = false;
+            break;
+        }
+        sqlite3_reset(st);
+        ++*escritas;
+    }
     sqlite3_finalize(st);
     return ok;
 }

@@ -33,6 +33,9 @@ public:
     bool EjecutarProcedimiento(const QString& nombre, const QStringList& argumentos, Resultado* r,
                                ErrorMotor* e) override;
 
+    bool ActualizarPorClave(const QString& tabla, const QString& columna, const QString& columnaClave,
+                            const std::vector<ValorPorClave>& filas, qint64* escritas, ErrorMotor* e) override;
+
     bool IniciarTransaccion(ErrorMotor* e) override;
     bool ConfirmarTransaccion(ErrorMotor* e) override;
     bool DeshacerTransaccion(ErrorMotor* e) override;

@@ -158,13 +158,13 @@ TEST_P(Recalculo, UnaActualizacionRechazadaDetieneElProcesoYLasAnterioresQuedan)
     EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
 }
 
-TEST_P(Recalculo, UnRechazoTrasVariosLotesConservaLosLotesYLaParteDelLoteEnCurso) {
-    // More lines than one transaction holds; the refused line lies in the
-    // second batch, so the first batch is committed and the second one is
-    // kept up to the refused line.
+TEST_P(Recalculo, UnRechazoEnCualquierPuntoDeUnLoteConservaLoAnteriorYDaElMensajeDeEsaLinea) {
+    // More lines than one transaction holds, written in batches; wherever the
+    // refused line lies (first of a batch, inside one, last of one), the run
+    // keeps exactly the lines before it and shows the message the refused
+    // line's own UPDATE gives.
     Tarea("T", "10", "0", "20", "0", "0");
     const int total = kLineasPorTransaccion + 300;
-    const int rechazada = kLineasPorTransaccion + 200;
     QStringList comprobantes, lineas;
     for (int i = 1; i <= total; ++i) {
         comprobantes << QStringLiteral("('FC', 'C%1', '05/03/2024', '0001', '0002', 'ZCON', 0, 0, 0, 0)")
@@ -175,20 +175,46 @@ TEST_P(Recalculo, UnRechazoTrasVariosLotesConservaLosLotesYLaParteDelLoteEnCurso
                                   "NETO, IVA, TOTAL, RETGAN_NRO) VALUES ") + comprobantes.join(QLatin1Char(',')));
     Ejecutar(da(), QStringLiteral("INSERT INTO V_MV_CPTETAREAS (ID, TC, IDCOMPROBANTE, IDTAREA, CANTIDAD, COSTO, "
                                   "VALORHORA_S_IVA, COMORIG, COMDEST) VALUES ") + lineas.join(QLatin1Char(',')));
-    Rechazar(QStringLiteral("UPDATE"), QStringLiteral("v_mv_cptetareas"), QStringLiteral("NEW.id = %1").arg(rechazada),
-             QStringLiteral("bloqueada"));
 
-    const ResultadoRecalculo r = Recalcular(QStringLiteral("0001"));
-    EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::ErrorBase);
-    EXPECT_EQ(r.lineasOrigen, rechazada - 1);
-    // Commission = 10 % of the line's ID (its base).
-    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTETAREAS WHERE ABS(COMORIG - VALORHORA_S_IVA / 10.0) < 0.00001")), rechazada - 1);
-    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTETAREAS WHERE COMORIG = 99")), total - rechazada + 1);
-    EXPECT_EQ(ComOrig(rechazada - 1), *Importe::DesdeTexto(QString::number((rechazada - 1) / 10.0, 'f', 1)));
-    EXPECT_EQ(ComOrig(rechazada).Texto(), QStringLiteral("99"));
-    EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
-    // Progress is shown at a bounded rate, not once per line.
-    EXPECT_LT(estados_.size(), rechazada);
+    for (const int rechazada : {1, 2, 250, kLineasPorTransaccion, kLineasPorTransaccion + 1,
+                                kLineasPorTransaccion + 200, total}) {
+        SCOPED_TRACE(rechazada);
+        QString error;
+        ASSERT_TRUE(base_->EjecutarNativo(Postgres() ? QStringLiteral("DROP TRIGGER IF EXISTS rechazo_prueba ON "
+                                                                      "v_mv_cptetareas; DROP FUNCTION IF EXISTS "
+                                                                      "rechazo_prueba()")
+                                                     : QStringLiteral("DROP TRIGGER IF EXISTS rechazo_prueba"),
+                                          &error))
+            << error.toStdString();
+        Ejecutar(da(), QStringLiteral("UPDATE V_MV_CPTETAREAS SET COMORIG = 99"));
+        Rechazar(QStringLiteral("UPDATE"), QStringLiteral("v_mv_cptetareas"),
+                 QStringLiteral("NEW.id = %1").arg(rechazada), QStringLiteral("linea %1 bloqueada").arg(rechazada));
+        operador().Limpiar();
+
+        const ResultadoRecalculo r = Recalcular(QStringLiteral("0001"));
+        EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::ErrorBase);
+        EXPECT_EQ(r.lineasOrigen, rechazada - 1);
+        // Commission = 10 % of the line's ID (its base).
+        EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTETAREAS WHERE ABS(COMORIG - VALORHORA_S_IVA / 10.0) < 0.00001 "
+                                        "AND ID < %1").arg(rechazada)),
+                  rechazada - 1);
+        EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTETAREAS WHERE COMORIG = 99")), total - rechazada + 1);
+        EXPECT_EQ(ComOrig(rechazada).Texto(), QStringLiteral("99"));
+        EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
+        // Progress is shown at a bounded rate, not once per line, and never
+        // names a line after the refused one.
+        EXPECT_LE(estados_.size(), rechazada / 10 + 2);
+        for (const QString& e : estados_)
+            if (e != QLatin1String(" ")) EXPECT_LT(e.section(QLatin1Char(' '), 0, 0).toInt(), rechazada) << e.toStdString();
+
+        // The message is the one the refused line's own UPDATE gets.
+        EXPECT_FALSE(da().Ejecutar(QStringLiteral("update v_mv_cptetareas set ComOrig = 1 where id = %1").arg(rechazada)));
+        ASSERT_EQ(operador().Dialogos().size(), 1);
+        EXPECT_EQ(operador().Dialogos()[0].texto,
+                  da().UltimoError().Description +
+                      QStringLiteral("\nNO SE PUEDE COMPLETAR EL PROCESO, SOLUCIONE EL PROBLEMA Y VUELVA A INTENTARLO"));
+        EXPECT_TRUE(operador().Dialogos()[0].texto.contains(QStringLiteral("linea %1 bloqueada").arg(rechazada)));
+    }
 }
 
 TEST_P(Recalculo, UnidadesConComillasNoEncuentranNadaYNoFallan) {
