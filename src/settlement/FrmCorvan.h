@@ -28,6 +28,7 @@
 #include "HuellaListado.h"
 #include "ModGlobal.h"
 #include "OperacionesLiquidacion.h"
+#include "RecalculoComisiones.h"
 #include "TotalesLiquidacion.h"
 
 #include <QLineEdit>
@@ -218,6 +219,8 @@ private:
     void Borrar();
     void Reporte();
     void MensajeEstado(const QString& texto);
+    // What the status bar says after a recalculation that ran to its end.
+    static QString MensajeRecalculo(const ResultadoRecalculo& r);
 
     ModGlobal& g_;
     FieldBinder fieldBinder_;

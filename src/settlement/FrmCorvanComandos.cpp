@@ -147,10 +147,13 @@ void FrmCorvan::CmdComision_Click() {
     fechaDesde_ = r.fechaDesde;
     fechaHasta_ = r.fechaHasta;
     unidadNegocio_ = r.unidadNegocio;
-    if (r.estado == ResultadoRecalculo::Estado::Completo)
-        MensajeEstado(QStringLiteral("Comisiones recalculadas de la unidad %1 del %2 al %3: %4 líneas.")
-                          .arg(r.unidadNegocio, r.fechaDesde, r.fechaHasta)
-                          .arg(r.lineasOrigen + r.lineasDestino));
+    if (r.estado == ResultadoRecalculo::Estado::Completo) MensajeEstado(MensajeRecalculo(r));
+}
+
+QString FrmCorvan::MensajeRecalculo(const ResultadoRecalculo& r) {
+    return QStringLiteral("Comisiones recalculadas de la unidad %1 del %2 al %3: %4 líneas.")
+        .arg(r.unidadNegocio, r.fechaDesde, r.fechaHasta)
+        .arg(r.lineasOrigen + r.lineasDestino);
 }
 
 void FrmCorvan::MostrarLiquidacion() {

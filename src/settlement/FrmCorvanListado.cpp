@@ -45,6 +45,7 @@ void FrmCorvan::AgregarFila(const QColor& color) {
 
 void FrmCorvan::CargarCPTE() {
     QString liquidacion = QStringLiteral("0");
+    QString recalculo;  // the recalculation's closing message, shown once the listing is on screen
     // Until this listing completes nothing can be recorded.
     listado_.reset();
     ActualizarGrabar();
@@ -89,7 +90,10 @@ void FrmCorvan::CargarCPTE() {
                 fechaHasta_ = r.fechaHasta;
                 unidadNegocio_ = r.unidadNegocio;
             }
-            if (r.estado == ResultadoRecalculo::Estado::Completo) return true;
+            if (r.estado == ResultadoRecalculo::Estado::Completo) {
+                recalculo = MensajeRecalculo(r);
+                return true;
+            }
             SinListado(QStringLiteral("No se listaron los comprobantes: el recálculo de comisiones no terminó."));
             return false;
         }) &&
@@ -135,6 +139,9 @@ void FrmCorvan::CargarCPTE() {
             return true;
         });
     if (!completo) return;
+    // The grid's load wrote over the recalculation's progress: the status bar
+    // ends with what the recalculation did.
+    if (!recalculo.isEmpty()) MensajeEstado(recalculo);
     // A listed settlement being prepared can be recorded, under the header
     // it was listed for, from the rows the grid holds (their fingerprint
     // goes with the recording).

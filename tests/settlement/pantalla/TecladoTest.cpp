@@ -130,6 +130,18 @@ TEST_P(Teclado, EnterEnElBotonDeRecalculoLoPulsaYDiceQueHizo) {
     EXPECT_TRUE(e.Mensajes().isEmpty()) << e.Mensajes().join(QStringLiteral(" | ")).toStdString();
 }
 
+// The listing recalculates first; once the vouchers are on screen the status
+// bar still says what the recalculation did (the grid's load used to clear it).
+TEST_P(Teclado, EnterEnEjecutarListaYDiceQueRecalculo) {
+    EscenaPantalla e(GetParam(), Datos::Chicos);
+    e.Abrir();
+    PrepararMarzo(e);
+    e.frm().CmdGenerar()->setFocus(Qt::TabFocusReason);
+    e.Tecla(Qt::Key_Return);
+    EXPECT_GT(e.frm().TqDbGrid1().MsFlexGrid().Rows(), 1);
+    EXPECT_EQ(Estado(e), T("Comisiones recalculadas de la unidad 0002 del 01/03/2026 al 31/03/2026: 7 líneas."));
+}
+
 // A focused button looks different from the same button without the focus.
 TEST_P(Teclado, ElBotonConFocoSeVe) {
     EscenaPantalla e(GetParam(), Datos::Chicos);
