@@ -10,6 +10,7 @@
 #include "TextoCelda.h"
 
 #include <QComboBox>
+#include <QSet>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QLabel>
@@ -354,10 +355,16 @@ void TqDbGrid::AjustarColumnas() {
     for (int c = 1; c < t.Cols(); ++c) {
         qsizetype largo = 0;
         int mayor = 0;  // the widest text as drawn
+        // A page repeats its texts (dates, units, codes): each distinct one
+        // is measured once, shaping a text being the costly part.
+        QSet<QString> medidos;
         for (int f = 0; f < t.Rows(); ++f) {
             const QString texto = t.TextMatrix(f, c);
             if (texto.size() > largo) largo = texto.size();
-            if (!texto.isEmpty() && texto.size() * 2 >= largo) mayor = std::max(mayor, t.AnchoTexto(texto));
+            if (texto.isEmpty() || texto.size() * 2 < largo) continue;
+            if (medidos.contains(texto)) continue;
+            medidos.insert(texto);
+            mayor = std::max(mayor, t.AnchoTexto(texto));
         }
         const int ancho = t.AnchoTexto(QString(largo, QLatin1Char('X')));
         // The long-standing rule (+500 / -600 twips on the width of as many

@@ -29,6 +29,25 @@ qint16 A16(qint64 v) {
     return qint16(std::clamp<qint64>(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
+// Counts the rows of a SELECT in the engine (COUNT(*) over it), which reads
+// no row of the result: -1 when the statement is not a SELECT or the count
+// could not be run, and the caller then counts the rows of the statement
+// itself. Inside a transaction the statement is always opened as it is: a
+// refused count there could spoil the transaction.
+qint64 ContarEnMotor(DataAccess& da, const QString& sql) {
+    if (!sql.trimmed().startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive)) return -1;
+    if (da.Conexion() == nullptr || da.Conexion()->NivelTransaccion() > 0) return -1;
+    Recordset rs;
+    if (!da.AbrirConsulta(QStringLiteral("SELECT COUNT(*) AS FILAS FROM (") + sql + QStringLiteral("\n) AS CONTEO"), rs,
+                          nullptr, 0, 1) ||
+        rs.Eof())
+        return -1;
+    const Valor v = rs[0];
+    const qint64 n = v.EsNulo() ? -1 : v.ComoEntero();
+    da.CerrarRecordset(rs);
+    return n >= 0 ? n : -1;
+}
+
 }  // namespace
 
 void TqDbGrid::CargarPaginas() {
@@ -55,13 +74,17 @@ void TqDbGrid::CargarPaginas() {
             tablaFlex_->CargarFilas(encabezados, std::vector<QStringList>(1));
         }
     } else if (totalRegistros_ == 0) {
+        qint64 contadas = -1;
         if (!Atrapar([&] {
                 const SentenciaConteo conteo = ArmarConteo(c_);
                 if (!conteo.ok()) return ErrorConteo(conteo.error);
                 fk.CursorEspera(1);
                 g_.ProcesarEventos();
                 sqlConteo_ = conteo.texto;
-                const bool abierta = da.AbrirConsulta(conteo.texto, rs, nullptr, 0, 1);
+                contadas = ContarEnMotor(da, conteo.texto);
+                // Counted rows need no result, unless there are none: the
+                // empty table then shows the statement's field names.
+                const bool abierta = contadas > 0 || da.AbrirConsulta(conteo.texto, rs, nullptr, 0, 1);
                 g_.ProcesarEventos();
                 fk.CursorEspera(0);
                 return abierta ? ErrorPrograma{} : ErrorDeDatos();
@@ -73,7 +96,9 @@ void TqDbGrid::CargarPaginas() {
             return;
         }
         // A count that did not open (and was passed over) has nothing to read.
-        if (rs.Abierto()) {
+        if (contadas > 0) {
+            totalRegistros_ = qint32(std::min<qint64>(contadas, std::numeric_limits<qint32>::max()));
+        } else if (rs.Abierto()) {
             totalRegistros_ = qint32(rs.RecordCount());
             if (rs.Eof()) {
                 c_.Filtro.clear();

@@ -141,6 +141,30 @@ TEST_P(Paginas, ResultadoVacioMuestraEncabezadosYUnaFilaVacia) {
     EXPECT_EQ(p_->operador().Dialogos().size(), 0);
 }
 
+// The rows of any host statement are counted the same, whatever its form
+// (ten clients, four per page; counts worked out by hand).
+TEST_P(Paginas, CuentaLasFilasDeCualquierFormaDeSentencia) {
+    ASSERT_TRUE(p_->CrearClientes(10));
+    struct Caso {
+        const char* sql;
+        int filas;
+    };
+    const Caso casos[] = {
+        {"SELECT * FROM CLIENTES ORDER BY ID", 10},
+        {"SELECT TOP 5 * FROM CLIENTES ORDER BY ID", 5},
+        {"SELECT ID, NOMBRE FROM CLIENTES WHERE ID > 3 AND ID <= 9", 6},
+        {"SELECT C.ID, D.ID FROM CLIENTES C JOIN CLIENTES D ON D.ID = C.ID + 1", 9},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        p_->Cargar(QString::fromUtf8(c.sql), 4);
+        EXPECT_EQ(p_->grilla().TotalRegistros(), c.filas);
+        EXPECT_EQ(p_->EntradasPaginas(), Serie(1, (c.filas + 3) / 4));
+        for (const auto& d : p_->operador().Dialogos()) ADD_FAILURE() << d.texto.toStdString();
+        p_->operador().Limpiar();
+    }
+}
+
 TEST_P(Paginas, CargarPaginaSoloVaAPaginasQueExisten) {
     ASSERT_TRUE(p_->CrearClientes(10));
     p_->Cargar(kClientes, 4);

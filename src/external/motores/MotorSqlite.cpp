@@ -165,7 +165,11 @@ bool MotorSqlite::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
                              .arg(p.baseDeDatos, archivo_);
         return false;
     }
-    const int rc = sqlite3_open_v2(archivo_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection is used by one thread at a time, so SQLite's own locking
+    // of every call (a mutex taken for each column read) is left out;
+    // sqlite3_interrupt stays safe from any thread.
+    const int rc = sqlite3_open_v2(archivo_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         e->nativo = 4060;
         e->descripcion = QStringLiteral("No se puede abrir la base de datos \"%1\": %2")
