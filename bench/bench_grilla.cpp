@@ -11,7 +11,9 @@
 //     probe when it has no ORDER BY), counting the rows, showing page 1;
 //   - the button "Última Página": reading and showing the last page;
 // against the floor of running the same statements alone in the same run:
-// the probe, the count statement the grid sent (SQLConteo) and the page statements,
+// the probe, the statement whose rows the grid counts (SQLConteo; the grid
+// has the engine count a SELECT's rows, so it reads none of them) and the
+// page statements,
 // rebuilt from the grid's own state with the routine the grid uses, once
 // through DataAccess::AbrirConsulta (translate, run, hold every row in typed
 // form) and once through the bare sqlite3 API (step and read every column).
