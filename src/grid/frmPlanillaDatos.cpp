@@ -1,0 +1,93 @@
+#include "frmPlanillaDatos.h"
+
+#include "FormKit.h"
+#include "ModGlobal.h"
+#include "TqDbGridA.h"
+
+namespace corvan {
+
+namespace {
+
+// The spec'd shortening of one stretch of text outside quotes.
+QString Acortar(QString t) {
+    t = FormKit::Reemplazar(t, QStringLiteral("\n"), QStringLiteral(" "));
+    t = FormKit::Reemplazar(t, QStringLiteral("\r\n"), QStringLiteral(" "));
+    t = FormKit::Reemplazar(t, QStringLiteral("\r"), QStringLiteral(" "));
+    t = FormKit::Reemplazar(t, QStringLiteral("  "), QStringLiteral(" "));
+    t = FormKit::Reemplazar(t, QStringLiteral("   "), QStringLiteral(" "));
+    t = FormKit::Reemplazar(t, QStringLiteral("    "), QStringLiteral(" "));
+    return t;
+}
+
+}  // namespace
+
+QString ConsultaEnUnaLinea(const QString& consulta) {
+    QString r;
+    QString tramo;  // text outside quotes not yet shortened
+    qsizetype i = 0;
+    while (i < consulta.size()) {
+        const QChar c = consulta.at(i);
+        const QChar cierre = c == QLatin1Char('\'') ? QLatin1Char('\'')
+                             : c == QLatin1Char('"') ? QLatin1Char('"')
+                             : c == QLatin1Char('[') ? QLatin1Char(']')
+                                                     : QChar();
+        if (cierre.isNull()) {
+            tramo += c;
+            ++i;
+            continue;
+        }
+        r += Acortar(tramo);
+        tramo.clear();
+        // The quoted text up to its closing mark (a doubled quote is part
+        // of the text); an unclosed one runs to the end.
+        qsizetype fin = i + 1;
+        for (;;) {
+            fin = consulta.indexOf(cierre, fin);
+            if (fin < 0 || cierre == QLatin1Char(']')) break;
+            if (fin + 1 < consulta.size() && consulta.at(fin + 1) == cierre) {
+                fin += 2;
+                continue;
+            }
+            break;
+        }
+        const qsizetype hasta = fin < 0 ? consulta.size() : fin + 1;
+        r += consulta.mid(i, hasta - i);
+        i = hasta;
+    }
+    return r + Acortar(tramo);
+}
+
+frmPlanillaDatos::frmPlanillaDatos(ModGlobal& g, QWidget* parent) : QWidget(parent, Qt::Window), g_(g) {
+    setObjectName(QStringLiteral("frmPlanillaDatos"));
+    setWindowTitle(QStringLiteral("Planilla de Datos"));
+    grilla_ = new TqDbGridA(g_, this);
+    grilla_->setObjectName(QStringLiteral("TqDbGridA1"));
+    resize(900, 560);
+}
+
+frmPlanillaDatos::~frmPlanillaDatos() = default;
+
+void frmPlanillaDatos::Cargar() {
+    cargada_ = true;
+    grilla_->pColorIntercalado = true;
+    grilla_->FijarColumnas(true);
+    grilla_->FijarPrimaryKey(ClavePlanilla);
+    grilla_->FijarPageSize(2000);
+    grilla_->FijarSQL(ConsultaEnUnaLinea(ConsultaPlanilla));
+    grilla_->pConnString = g_.Datos().CadenaConexion();
+    grilla_->LoadTqDBGrid();
+}
+
+void frmPlanillaDatos::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!cargada_) Cargar();
+}
+
+void frmPlanillaDatos::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // 100 twips less each way than the window.
+    const int margen = 100 / TwipsPorPixel;
+    grilla_->setGeometry(0, 0, std::max(width() - margen, 0), std::max(height() - margen, 0));
+}
+
+}  // namespace corvan

@@ -1,0 +1,45 @@
+#pragma once
+// frmPlanillaDatos ("Planilla de Datos"): a window that shows the result of
+// any SQL text in an extended grid, TqDbGridA1. The opener sets
+// ConsultaPlanilla (the statement) and ClavePlanilla (its key column) before
+// showing it; the grid loads when the window is first shown (or on Cargar).
+
+#include <QString>
+#include <QWidget>
+
+namespace corvan {
+
+class ModGlobal;
+class TqDbGridA;
+
+// The statement as the datasheet hands it to its grid: line breaks become
+// blanks and runs of blanks are shortened ("  ", then "   ", then "    "
+// replaced by one blank, in that order). Text inside quotes ('...', "...")
+// and brackets is left as written, so a literal keeps its value.
+QString ConsultaEnUnaLinea(const QString& consulta);
+
+class frmPlanillaDatos : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmPlanillaDatos(ModGlobal& g, QWidget* parent = nullptr);
+    ~frmPlanillaDatos() override;
+
+    QString ConsultaPlanilla;
+    QString ClavePlanilla;
+
+    TqDbGridA& TqDbGridA1() const { return *grilla_; }
+    // Sets up the grid for the statement and loads it (once per showing).
+    void Cargar();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    ModGlobal& g_;
+    TqDbGridA* grilla_ = nullptr;
+    bool cargada_ = false;
+};
+
+}  // namespace corvan
