@@ -254,6 +254,11 @@ protected:
     virtual void Distribuir();
     // The "Columnas" button: the column chooser.
     virtual void ElegirColumnas();
+    // Applies a choice as the chooser hands it over (the bracketed names
+    // with the key last, "" for every column; the list positions): the new
+    // field lists from a probe of the chosen columns, the choice stored for
+    // the user when the "Columnas" button is shown, the page loaded again.
+    void AplicarColumnas(const QString& gCamposSel, const QString& gOrdinalSel);
     // A key on the table, after the host has seen it: page turning at the
     // edges, sideways steps over hidden columns. Setting the key to 0 drops it.
     virtual void TeclaEnTabla(int& teclaVirtual, int& shift);

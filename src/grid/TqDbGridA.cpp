@@ -45,6 +45,7 @@ TqDbGridA::TqDbGridA(ModGlobal& g, QWidget* parent) : TqDbGrid(g, parent) {
     vista->setToolTip(QStringLiteral("Vista Previa"));
     connect(vista, &QAction::triggered, this, [this] { VistaPreviaGrid(MsFlexGrid()); });
     CrearComandos();
+    CrearSeleccion();
 }
 
 TqDbGridA::~TqDbGridA() = default;

@@ -20,8 +20,12 @@
 #include <memory>
 
 class QAction;
+class QFrame;
+class QListWidget;
 class QPrinter;
+class QPushButton;
 class QToolBar;
+class QToolButton;
 
 namespace corvan {
 
@@ -88,6 +92,22 @@ public:
     bool ConfigEnabled() const { return habilitados_[5]; }
     void FijarConfigEnabled(bool v) { FijarBoton3(5, v); }
 
+    // ---- Column chooser inside the control ---------------------------------
+    // The frame the "Columnas" button shows: a list whose selected entries
+    // are the columns to show, in list order, and its buttons.
+    QFrame* FrmSelCol() const { return frmSelCol_; }
+    QListWidget* LstCampos() const { return lstCampos_; }
+    QPushButton* cmdAplicar() const { return cmdAplicar_; }
+    QPushButton* cmdTodos() const { return cmdTodos_; }
+    QPushButton* CmdCancelarSel() const { return cmdCancelarSel_; }
+    QToolButton* ImgSubir() const { return imgSubir_; }
+    QToolButton* ImgBajar() const { return imgBajar_; }
+    // The columns as the chooser had them when it opened: gCampos, the
+    // previous choice and its positions.
+    QString gCampos;
+    QString gCamposSel;
+    QString gOrdinalSel;
+
     // The hint the search box shows when it holds no text of the operator's.
     static QString PistaBusqueda() { return QStringLiteral("Ingrese el texto a buscar..."); }
 
@@ -109,6 +129,7 @@ protected:
     void TeclaEnTabla(int& teclaVirtual, int& shift) override;
     bool ConvierteNumeros() const override { return false; }
     bool ResaltaCeldas() const override { return false; }
+    void ElegirColumnas() override;
     void ExportarExcel() override;
     void DespuesDeNumerar() override;
 
@@ -122,7 +143,19 @@ private:
     void BuscarDesdeCaja();
     void ColorearBusqueda();
 
+    // TqDbGridASeleccion.cpp
+    void CrearSeleccion();
+    void AplicarSeleccion();
+    void MoverEntrada(int paso);
+
     QToolBar* toolbar3_ = nullptr;
+    QFrame* frmSelCol_ = nullptr;
+    QListWidget* lstCampos_ = nullptr;
+    QPushButton* cmdAplicar_ = nullptr;
+    QPushButton* cmdTodos_ = nullptr;
+    QPushButton* cmdCancelarSel_ = nullptr;
+    QToolButton* imgSubir_ = nullptr;
+    QToolButton* imgBajar_ = nullptr;
     bool habilitados_[6] = {true, true, true, true, true, true};
 
     QString archivoVista_;

@@ -1,8 +1,10 @@
 // The extended grid on a real database, shown offscreen and driven by clicks
 // and keys: the totals row and the final figure for each operation, the
 // defaults written back, the painted row, the column widths, the letter
-// typed on the table, the printable view (file, document, preview dialog,
-// a PDF printed from it), "Excel" with the totals, and the datasheet screen.
+// typed on the table, Toolbar3 and its properties, F3, F9 and Esc, the
+// search box's hint, the column chooser frame, the printable view (file,
+// document, preview dialog, a PDF printed from it and read back by
+// pdftotext), "Excel" with the totals, and the datasheet screen.
 //
 // MOVIMIENTOS holds four rows whose sums are worked by hand:
 //   NETO 1000.50 + 200.25 + 10.00 + 0.75 = 1211.50
@@ -15,6 +17,7 @@
 #include "LibroLeido.h"
 #include "ModExportarExcel.h"
 #include "ProgramaDePrueba.h"
+#include "Recordset.h"
 #include "TqDbGridA.h"
 #include "frmPlanillaDatos.h"
 
@@ -27,8 +30,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -330,6 +336,83 @@ TEST_P(GrillaA, LaCajaDeBusquedaMuestraLaPistaYBuscaConEnter) {
     EXPECT_EQ(caja->palette().color(QPalette::Base), QColor(255, 255, 255));
 }
 
+// ---- The column chooser inside the control -----------------------------------------
+
+class SelectorColumnas : public GrillaA {
+protected:
+    QStringList Entradas(bool soloSeleccionadas = false) {
+        QStringList r;
+        for (int i = 0; i < grilla().LstCampos()->count(); ++i)
+            if (!soloSeleccionadas || grilla().LstCampos()->item(i)->isSelected())
+                r << grilla().LstCampos()->item(i)->text();
+        return r;
+    }
+    void ClicEnEntrada(const QString& texto) {
+        QListWidget* l = grilla().LstCampos();
+        const auto items = l->findItems(texto, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << texto.toStdString();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(items.first()).center());
+    }
+    QStringList Encabezados() {
+        QStringList r;
+        for (int c = 1; c < tabla().Cols(); ++c) r << tabla().TextMatrix(0, c);
+        return r;
+    }
+    void CargarConSelector() {
+        grilla().FijarColumnas(true);
+        Cargar();
+        QTest::mouseClick(grilla().cmdColumnas(), Qt::LeftButton);
+        ASSERT_TRUE(grilla().FrmSelCol()->isVisible());
+    }
+};
+
+TEST_P(SelectorColumnas, AplicarMuestraLasElegidasEnSuOrdenYLasGuarda) {
+    CargarConSelector();
+    EXPECT_EQ(Entradas(), QStringList({"NOMBRE", "NETO", "IVA", "DESCUENTO"}));
+    EXPECT_TRUE(Entradas(true).isEmpty());
+    ClicEnEntrada("NOMBRE");
+    ClicEnEntrada("IVA");
+    // IVA up twice: first place; a third press does not pass the first.
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(grilla().ImgSubir(), Qt::LeftButton);
+    EXPECT_EQ(Entradas(), QStringList({"IVA", "NOMBRE", "NETO", "DESCUENTO"}));
+    EXPECT_EQ(grilla().LstCampos()->currentRow(), 0);
+    QTest::mouseClick(grilla().cmdAplicar(), Qt::LeftButton);
+
+    EXPECT_FALSE(grilla().FrmSelCol()->isVisible());
+    EXPECT_EQ(Encabezados(), QStringList({"IVA", "NOMBRE", "ID"}));
+    EXPECT_EQ(grilla().OrdinalSel(), "0|1|");
+    DataAccess& da = programa_->g().Datos();
+    Recordset rs;
+    ASSERT_TRUE(da.AbrirConsulta(QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM"), rs, nullptr, 0, 1));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_TRUE(rs[0].ComoTexto().contains("IVA")) << rs[0].ComoTexto().toStdString();
+    da.CerrarRecordset(rs);
+
+    // Opened again: the choice first and selected, the rest after it.
+    QTest::mouseClick(grilla().cmdColumnas(), Qt::LeftButton);
+    EXPECT_EQ(Entradas(true), QStringList({"IVA", "NOMBRE"}));
+    EXPECT_EQ(Entradas().mid(0, 2), QStringList({"IVA", "NOMBRE"}));
+}
+
+TEST_P(SelectorColumnas, TodasCancelarYLasFlechas) {
+    CargarConSelector();
+    QTest::mouseClick(grilla().CmdCancelarSel(), Qt::LeftButton);
+    EXPECT_FALSE(grilla().FrmSelCol()->isVisible());
+    EXPECT_EQ(Encabezados(), QStringList({"NOMBRE", "NETO", "IVA", "DESCUENTO", "ID"}));
+
+    QTest::mouseClick(grilla().cmdColumnas(), Qt::LeftButton);
+    grilla().LstCampos()->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+    QTest::mouseClick(grilla().ImgBajar(), Qt::LeftButton);  // already last
+    QTest::mouseClick(grilla().ImgSubir(), Qt::LeftButton);
+    EXPECT_EQ(Entradas(), QStringList({"NOMBRE", "NETO", "DESCUENTO", "IVA"}));
+    QTest::mouseClick(grilla().cmdTodos(), Qt::LeftButton);
+    EXPECT_FALSE(grilla().FrmSelCol()->isVisible());
+    EXPECT_EQ(Encabezados(), QStringList({"NOMBRE", "NETO", "DESCUENTO", "IVA", "ID"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, SelectorColumnas, ::testing::Values(Backend::SQLite, Backend::Postgres),
+                         [](const auto& i) { return NombreBackend(i.param); });
+
 // ---- The printable view ------------------------------------------------------------
 
 TEST_P(GrillaA, VistaPreviaEscribeElArchivoYAbreLaVistaPrevia) {
@@ -374,6 +457,15 @@ TEST_P(GrillaA, VistaPreviaEscribeElArchivoYAbreLaVistaPrevia) {
     QFile archivoPdf(pdf);
     ASSERT_TRUE(archivoPdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(archivoPdf.read(5), QByteArray("%PDF-"));
+    archivoPdf.close();
+    // Its text, as poppler's pdftotext reads it, holds the cells and totals.
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(60000)) << "pdftotext (package poppler-utils) did not run";
+    ASSERT_EQ(pdftotext.exitCode(), 0);
+    const QString textoPdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char* t : {"NOMBRE", "Abel", "Dario", "1211,50", "252,32", "1463,82", "Saldo"})
+        EXPECT_TRUE(textoPdf.contains(QLatin1String(t))) << t << "\n" << textoPdf.toStdString();
 }
 
 TEST_P(GrillaA, ExcelExportaLasCeldasConLosTotales) {
