@@ -4,6 +4,9 @@
 #include "ModGlobal.h"
 #include "TqDbGridA.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 namespace corvan {
 
 namespace {
@@ -55,6 +58,35 @@ QString ConsultaEnUnaLinea(const QString& consulta) {
         i = hasta;
     }
     return r + Acortar(tramo);
+}
+
+ConsultaPlanillaArchivo LeerConsultaPlanilla(const QString& ruta) {
+    ConsultaPlanillaArchivo r;
+    QFile archivo(ruta);
+    if (ruta.trimmed().isEmpty() || !archivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        r.error = QStringLiteral("No se pudo leer el archivo de la consulta \"%1\": %2")
+                      .arg(ruta, ruta.trimmed().isEmpty() ? QStringLiteral("no se indic\u00f3 ninguno")
+                                                          : archivo.errorString());
+        return r;
+    }
+    const QString texto = QString::fromUtf8(archivo.readAll());
+    const qsizetype fin = texto.indexOf(QLatin1Char('\n'));
+    const QString primera = (fin < 0 ? texto : texto.left(fin)).trimmed();
+    static const QRegularExpression kLineaClave(QStringLiteral("^--\\s*clave\\s*:\\s*([A-Za-z_][A-Za-z0-9_]*)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = kLineaClave.match(primera);
+    if (!m.hasMatch()) {
+        r.error = QStringLiteral("La primera l\u00ednea de \"%1\" debe ser \"-- clave: <columna>\".").arg(ruta);
+        return r;
+    }
+    const QString sql = fin < 0 ? QString() : texto.mid(fin + 1).trimmed();
+    if (sql.isEmpty()) {
+        r.error = QStringLiteral("El archivo \"%1\" no tiene la consulta.").arg(ruta);
+        return r;
+    }
+    r.clave = m.captured(1);
+    r.sql = sql;
+    return r;
 }
 
 frmPlanillaDatos::frmPlanillaDatos(ModGlobal& g, QWidget* parent) : QWidget(parent, Qt::Window), g_(g) {

@@ -18,6 +18,19 @@ class TqDbGridA;
 // and brackets is left as written, so a literal keeps its value.
 QString ConsultaEnUnaLinea(const QString& consulta);
 
+// A datasheet statement kept in a file: the first line names the key column
+// ("-- clave: <column>"), the rest is the statement. `error` (Spanish, for
+// the operator) is set and the rest empty when the file cannot be read, the
+// first line is not such a line, the column is not a plain name (letters,
+// digits and "_", as it goes into the grid's statements) or no statement
+// follows.
+struct ConsultaPlanillaArchivo {
+    QString clave;
+    QString sql;
+    QString error;
+};
+ConsultaPlanillaArchivo LeerConsultaPlanilla(const QString& ruta);
+
 class frmPlanillaDatos : public QWidget {
     Q_OBJECT
 
