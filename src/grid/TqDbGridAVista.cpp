@@ -23,7 +23,13 @@ QString TqDbGridA::getCabeceraHTML(const QString& titulo, bool marcos) const {
 void TqDbGridA::VistaPreviaGrid(const TablaCeldas& grilla) {
     documento_.clear();
     const QString ruta = ArchivoVistaPrevia(Global().Sistema().CarpetaTemporal(), Global().Ahora());
-    const QString texto = TextoVistaPrevia(grilla, getCabeceraHTML(QStringLiteral("Detalle"), false));
+    // The last column is left out when it is the key the grid shows last;
+    // a statement whose key sits elsewhere keeps its last data column.
+    const QString ultima = grilla.TextMatrix(0, grilla.Cols() - 1).trimmed();
+    const QString clave = PrimaryKey().trimmed().isEmpty() ? QStringLiteral("ID") : PrimaryKey().trimmed();
+    const bool sinUltima = ultima.compare(clave, Qt::CaseInsensitive) == 0;
+    const QString texto =
+        TextoVistaPrevia(grilla, getCabeceraHTML(QStringLiteral("Detalle"), false), sinUltima);
     const bool escrito = Atrapar([&] {
         QString error;
         if (EscribirVistaPrevia(ruta, texto, &error)) return ErrorPrograma{};
@@ -46,6 +52,8 @@ void TqDbGridA::ImprimirVista(QPrinter* printer) { documento_.print(printer); }
 void TqDbGridA::PreviaFinal() {
     Global().ProcesarEventos();
     QPrinter printer(QPrinter::HighResolution);
+    // A grid is wider than it is long: the page starts across.
+    printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog dialogo(&printer, this);
     dialogo.setObjectName(QStringLiteral("VistaPrevia"));
     dialogo.setWindowTitle(QStringLiteral("Vista Previa"));

@@ -67,12 +67,13 @@ QString getCabeceraHTML(const QString& titulo, bool marcos, const QString& produ
     return h;
 }
 
-QString TextoVistaPrevia(const TablaCeldas& tabla, const QString& cabecera) {
+QString TextoVistaPrevia(const TablaCeldas& tabla, const QString& cabecera, bool sinUltima) {
+    const int hasta = sinUltima ? tabla.Cols() - 2 : tabla.Cols() - 1;
     QString t = cabecera + kFinLinea;
     t += QStringLiteral("<TABLE Border=0.5>") + kFinLinea;
     for (int f = 0; f < tabla.Rows(); ++f) {
         t += QStringLiteral("<TR>") + kFinLinea;
-        for (int c = 1; c <= tabla.Cols() - 2; ++c) {
+        for (int c = 1; c <= hasta; ++c) {
             const QString color =
                 ColorARGB(QString::number(NumeroColorCelda(tabla.ColorFondo(f, c), f)));
             // A text such as "<Sin dato>" must show as typed, not as a tag.

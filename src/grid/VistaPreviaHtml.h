@@ -46,9 +46,10 @@ QString AperturaCelda(const QString& colorHtml);
 QString getCabeceraHTML(const QString& titulo, bool marcos, const QString& producto, const QDate& hoy);
 
 // The whole view of a table: the head, then one row per table row (the
-// header row included), the row-number column and the last column left out.
-// Cell texts are escaped for HTML.
-QString TextoVistaPrevia(const TablaCeldas& tabla, const QString& cabecera);
+// header row included), the row-number column left out and the last column
+// too when `sinUltima` (the grid's key, which it adds last). Cell texts are
+// escaped for HTML.
+QString TextoVistaPrevia(const TablaCeldas& tabla, const QString& cabecera, bool sinUltima = true);
 
 // The file name in the temporary folder: "C", day, month, year, hour,
 // minute, second without leading zeros, ".htm".

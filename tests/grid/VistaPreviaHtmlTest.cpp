@@ -107,6 +107,14 @@ TEST(TextoVistaPrevia, UnaFilaPorFilaSinNumerosNiUltimaColumna) {
     EXPECT_EQ(texto, esperado);
 }
 
+TEST(TextoVistaPrevia, SinLaClaveAlFinalSeImprimeLaUltimaColumna) {
+    TablaDePrueba t;
+    t.celdas = {{"", "NOMBRE", "NETO"}, {"1", "Abel", "10,00"}};
+    const QString texto = TextoVistaPrevia(t, "<HEAD>", false);
+    EXPECT_TRUE(texto.contains("<TD bgcolor='white' > 10,00 </TD>"));
+    EXPECT_FALSE(TextoVistaPrevia(t, "<HEAD>").contains("10,00"));
+}
+
 TEST(ArchivoVistaPrevia, NombreSinCerosALaIzquierda) {
     const QString carpeta = QDir::toNativeSeparators("/tmp/vista");
     EXPECT_EQ(ArchivoVistaPrevia(carpeta, QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9))),

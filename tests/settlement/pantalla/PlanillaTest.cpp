@@ -4,6 +4,7 @@
 // first and opens nothing.
 
 #include "BloqueEsperado.h"
+#include "ConductorModal.h"
 #include "EscenaPantalla.h"
 #include "ImpresionQt.h"
 
@@ -14,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -99,7 +103,35 @@ TEST_P(PlanillaDesdeLiquidacion, F6AbreLaPlanillaConLosComprobantesYSusTotales) 
     EXPECT_LE(diferencia, Importe::DesdeDiezmilesimos(50 * g.FilasDatos()))
         << comision.Texto().toStdString() << " / " << b.comision.Texto().toStdString();
 
+    // With CORVAN_CAPTURAS naming a folder: the datasheet and its print
+    // preview as the operator sees them.
+    const QString capturas = qEnvironmentVariable("CORVAN_CAPTURAS");
+    if (!capturas.isEmpty()) {
+        QDir().mkpath(capturas);
+        p->resize(1100, 420);
+        QApplication::processEvents();
+        EXPECT_TRUE(p->grab().save(QDir(capturas).filePath(QStringLiteral("planilla.png"))));
+        ConductorModal conductor([&](QWidget* w) {
+            w->resize(900, 620);
+            QApplication::processEvents();
+            EXPECT_TRUE(w->grab().save(QDir(capturas).filePath(QStringLiteral("planilla-vista-previa.png"))));
+            w->close();
+        });
+        g.VistaPreviaGrid(g.MsFlexGrid());
+        EXPECT_TRUE(conductor.Actuo());
+    }
+    // The print view keeps the last column: the key is not last here.
+    ConductorModal cerrar([](QWidget* w) { w->close(); });
+    g.VistaPreviaGrid(g.MsFlexGrid());
+    EXPECT_TRUE(cerrar.Actuo());
+    QFile vista(g.ArchivoVista());
+    ASSERT_TRUE(vista.open(QIODevice::ReadOnly));
+    const QString html = QString::fromLatin1(vista.readAll());
+    EXPECT_TRUE(html.contains("> T_OTROS </TD>"));
+    EXPECT_TRUE(html.contains("> 520,30 </TD>"));
+
     // Esc closes the datasheet; the settlement screen stays.
+    p->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(p));
     QTest::keyClick(t.Vista(), Qt::Key_Escape);
     EXPECT_FALSE(p->isVisible());
