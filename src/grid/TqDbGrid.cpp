@@ -655,7 +655,7 @@ void TqDbGrid::LoadTqDBGrid() {
     c_.Tipo = TipoBaseDeProveedor(g_.Datos().Proveedor());
     // A procedure call cannot be paged, counted or filtered by the server:
     // it runs once here and the grid works on the rows it returned.
-    retenida_ = Contiene(c_.SQL, QStringLiteral("exec "));
+    retenida_ = retenerFilas_ || Contiene(c_.SQL, QStringLiteral("exec "));
     ordenPedido_ = false;
     if (retenida_) {
         if (!LeerRetenido()) retenido_.Vaciar();

@@ -196,6 +196,10 @@ public:
     // count, the pages, both search modes, the ordering, the column choice
     // and the page size work over them.
     bool FilasRetenidas() const { return retenida_; }
+    // Holds the rows of any statement, as for a procedure call (for a host
+    // whose key does not tell the statement's rows apart, so that paging on
+    // the server would drop or repeat rows). Read by LoadTqDBGrid.
+    void FijarRetenerFilas(bool v) { retenerFilas_ = v; }
     const ResultadoRetenido& Retenido() const { return retenido_; }
     // Grows by one every time the held rows are read again.
     int GeneracionRetenida() const { return generacionRetenida_; }
@@ -350,6 +354,7 @@ private:
 
     ResultadoRetenido retenido_;
     bool retenida_ = false;
+    bool retenerFilas_ = false;
     int generacionRetenida_ = 0;
     bool ordenPedido_ = false;  // an ordering image was clicked since the last load
     std::function<void()> pie_;

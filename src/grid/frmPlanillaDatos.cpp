@@ -2,6 +2,7 @@
 
 #include "FormKit.h"
 #include "ModGlobal.h"
+#include "Recordset.h"
 #include "TqDbGridA.h"
 
 #include <QFile>
@@ -60,6 +61,24 @@ QString ConsultaEnUnaLinea(const QString& consulta) {
     return r + Acortar(tramo);
 }
 
+bool ClaveDistingueFilas(DataAccess& da, const QString& sql, const QString& clave) {
+    static const QRegularExpression kNombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!kNombre.match(clave.trimmed()).hasMatch()) return false;
+    // The ordering clause at the end is of no use to a count (and not
+    // allowed inside a derived table).
+    QString cuerpo = sql.trimmed();
+    const qsizetype orden = cuerpo.lastIndexOf(QStringLiteral("order by"), -1, Qt::CaseInsensitive);
+    if (orden >= 0 && cuerpo.indexOf(QLatin1Char(')'), orden) < 0) cuerpo = cuerpo.left(orden);
+    const QString conteo = QStringLiteral("SELECT COUNT(*) AS FILAS, COUNT(DISTINCT [%1]) AS CLAVES FROM (%2) AS PLANILLA")
+                               .arg(clave.trimmed(), cuerpo);
+    Recordset rs;
+    bool distingue = false;
+    if (da.AbrirConsulta(conteo, rs, nullptr, 0, 1) && rs.Abierto() && !rs.Eof())
+        distingue = rs[0].ComoTexto() == rs[1].ComoTexto();
+    da.CerrarRecordset(rs);
+    return distingue;
+}
+
 ConsultaPlanillaArchivo LeerConsultaPlanilla(const QString& ruta) {
     ConsultaPlanillaArchivo r;
     QFile archivo(ruta);
@@ -105,7 +124,10 @@ void frmPlanillaDatos::Cargar() {
     grilla_->FijarColumnas(true);
     grilla_->FijarPrimaryKey(ClavePlanilla);
     grilla_->FijarPageSize(2000);
-    grilla_->FijarSQL(ConsultaEnUnaLinea(ConsultaPlanilla));
+    const QString sql = ConsultaEnUnaLinea(ConsultaPlanilla);
+    grilla_->FijarRetenerFilas(!sql.contains(QStringLiteral("exec "), Qt::CaseInsensitive) &&
+                               !ClaveDistingueFilas(g_.Datos(), sql, ClavePlanilla));
+    grilla_->FijarSQL(sql);
     grilla_->pConnString = g_.Datos().CadenaConexion();
     grilla_->LoadTqDBGrid();
 }

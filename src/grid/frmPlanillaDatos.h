@@ -9,6 +9,7 @@
 
 namespace corvan {
 
+class DataAccess;
 class ModGlobal;
 class TqDbGridA;
 
@@ -17,6 +18,11 @@ class TqDbGridA;
 // replaced by one blank, in that order). Text inside quotes ('...', "...")
 // and brackets is left as written, so a literal keeps its value.
 QString ConsultaEnUnaLinea(const QString& consulta);
+
+// Whether `clave` tells the rows of `sql` apart (no two share it, none is
+// null), counted by the engine. A statement or key that cannot be checked
+// counts as not telling them apart.
+bool ClaveDistingueFilas(DataAccess& da, const QString& sql, const QString& clave);
 
 // A datasheet statement kept in a file: the first line names the key column
 // ("-- clave: <column>"), the rest is the statement. `error` (Spanish, for
@@ -43,6 +49,8 @@ public:
 
     TqDbGridA& TqDbGridA1() const { return *grilla_; }
     // Sets up the grid for the statement and loads it (once per showing).
+    // When the key does not tell the statement's rows apart, the grid holds
+    // the rows and pages them itself.
     void Cargar();
 
 protected:

@@ -523,6 +523,35 @@ TEST_P(GrillaA, LaPlanillaMuestraLaConsultaYEscCierraSoloLaPlanilla) {
     EXPECT_TRUE(ventana_->isVisible());
 }
 
+// A key that repeats: the datasheet holds the rows and pages them itself,
+// so every row shows once; a key that tells the rows apart pages on the
+// server.
+TEST_P(GrillaA, UnaClaveQueSeRepiteNoPierdeNiRepiteFilas) {
+    frmPlanillaDatos frm(programa_->g());
+    frm.ConsultaPlanilla = QStringLiteral("SELECT NOMBRE, NETO, 1 AS CLAVE FROM MOVIMIENTOS ORDER BY NOMBRE");
+    frm.ClavePlanilla = QStringLiteral("CLAVE");
+    frm.show();
+    TqDbGridA& g = frm.TqDbGridA1();
+    EXPECT_TRUE(g.FilasRetenidas());
+    g.FijarPageSize(3);
+    g.LoadTqDBGrid();
+    QStringList vistos;
+    auto leer = [&] {
+        for (int f = 1; f <= g.FilasDatos(); ++f) vistos << g.MsFlexGrid().TextMatrix(f, 1);
+    };
+    leer();
+    QTest::mouseClick(g.cmdSiguiente(), Qt::LeftButton);
+    leer();
+    EXPECT_EQ(vistos, QStringList({"Abel", "Beatriz", "Cabello", "Dario"}));
+
+    frmPlanillaDatos unica(programa_->g());
+    unica.ConsultaPlanilla = kMovimientos;
+    unica.ClavePlanilla = QStringLiteral("ID");
+    unica.show();
+    EXPECT_FALSE(unica.TqDbGridA1().FilasRetenidas());
+    EXPECT_EQ(unica.TqDbGridA1().MsFlexGrid().Rows(), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, GrillaA, ::testing::Values(Backend::SQLite, Backend::Postgres),
                          [](const auto& i) { return NombreBackend(i.param); });
 
