@@ -46,6 +46,7 @@ TqDbGridA::TqDbGridA(ModGlobal& g, QWidget* parent) : TqDbGrid(g, parent) {
     connect(vista, &QAction::triggered, this, [this] { VistaPreviaGrid(MsFlexGrid()); });
     CrearComandos();
     CrearSeleccion();
+    CrearAcciones();
 }
 
 TqDbGridA::~TqDbGridA() = default;

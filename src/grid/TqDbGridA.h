@@ -20,6 +20,7 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QFrame;
 class QListWidget;
 class QPrinter;
@@ -108,6 +109,15 @@ public:
     QString gCamposSel;
     QString gOrdinalSel;
 
+    // ---- Actions combo -------------------------------------------------------
+    // "", "Asignar Vendedor", "Asignar Zona": a choice assigns a vendor or a
+    // zone (picked from a list) to the accounts of the marked rows (rows
+    // with their column-2 cell selected, by the column headed "CODIGO") in
+    // MA_CUENTASADIC, then refreshes the grid.
+    QComboBox* cmbAccion() const { return cmbAccion_; }
+    // The codes of the marked rows, in row order.
+    QStringList CodigosMarcados() const;
+
     // The hint the search box shows when it holds no text of the operator's.
     static QString PistaBusqueda() { return QStringLiteral("Ingrese el texto a buscar..."); }
 
@@ -143,12 +153,17 @@ private:
     void BuscarDesdeCaja();
     void ColorearBusqueda();
 
+    // TqDbGridAAcciones.cpp
+    void CrearAcciones();
+    void AccionElegida(const QString& accion);
+
     // TqDbGridASeleccion.cpp
     void CrearSeleccion();
     void AplicarSeleccion();
     void MoverEntrada(int paso);
 
     QToolBar* toolbar3_ = nullptr;
+    QComboBox* cmbAccion_ = nullptr;
     QFrame* frmSelCol_ = nullptr;
     QListWidget* lstCampos_ = nullptr;
     QPushButton* cmdAplicar_ = nullptr;

@@ -15,6 +15,7 @@
 #include "ConductorModal.h"
 #include "ImpresionQt.h"
 #include "LibroLeido.h"
+#include "LookupDialog.h"
 #include "ModExportarExcel.h"
 #include "ProgramaDePrueba.h"
 #include "Recordset.h"
@@ -411,6 +412,109 @@ TEST_P(SelectorColumnas, TodasCancelarYLasFlechas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, SelectorColumnas, ::testing::Values(Backend::SQLite, Backend::Postgres),
+                         [](const auto& i) { return NombreBackend(i.param); });
+
+// ---- The actions combo ---------------------------------------------------------------
+
+class Acciones : public GrillaA {
+protected:
+    void SetUp() override {
+        GrillaA::SetUp();
+        if (HasFatalFailure()) return;
+        QString error;
+        for (const char* sql :
+             {"CREATE TABLE MA_CUENTASADIC (CODIGO varchar(10) PRIMARY KEY, NOMBRE varchar(40), IDVENDEDOR varchar(4), "
+              "ZONA varchar(20))",
+              "CREATE TABLE V_TA_VENDEDORES (CODIGO varchar(4) PRIMARY KEY, DESCRIPCION varchar(40))",
+              "INSERT INTO MA_CUENTASADIC VALUES ('A1', 'Uno', '0001', 'NORTE'), ('B''2', 'Dos', '0001', 'SUR'), "
+              "('C3', 'Tres', '0002', 'NORTE')",
+              "INSERT INTO V_TA_VENDEDORES VALUES ('1', 'Ana'), ('7', 'Siete')"})
+            ASSERT_TRUE(base_->EjecutarNativo(QString::fromLatin1(sql), &error)) << error.toStdString();
+        LookupDialog& lista = programa_->g().Consultas();
+        lista.FijarDatos(&programa_->g().Datos());
+        lista.FijarOperador(&programa_->operador());
+        lista.FijarHabilitado(true);
+        grilla().FijarPrimaryKey(QStringLiteral("CODIGO"));
+        grilla().FijarPageSize(50);
+        grilla().FijarSQL(QStringLiteral("SELECT CODIGO, NOMBRE, IDVENDEDOR, ZONA FROM MA_CUENTASADIC ORDER BY CODIGO"));
+        grilla().LoadTqDBGrid();
+        tabla().Vista()->clearSelection();
+    }
+    // Opens the combo's list (F4) and chooses the entry with the arrow keys
+    // and Enter, as the operator would.
+    void Elegir(int entrada) {
+        QComboBox* combo = grilla().cmbAccion();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_F4);
+        QAbstractItemView* lista = combo->view();
+        ASSERT_TRUE(lista->isVisible());
+        for (int i = 0; i < entrada; ++i) QTest::keyClick(lista, Qt::Key_Down);
+        QTest::keyClick(lista, Qt::Key_Return);
+    }
+    void MarcarFila(int fila, Qt::KeyboardModifiers teclas) {
+        QTableView* v = tabla().Vista();
+        const QModelIndex i = v->model()->index(fila - 1, 1);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, teclas, v->visualRect(i).center());
+    }
+    QStringList Columna(const QString& sql) {
+        QStringList r;
+        DataAccess& da = programa_->g().Datos();
+        Recordset rs;
+        EXPECT_TRUE(da.AbrirConsulta(sql, rs, nullptr, 0, 1));
+        for (; rs.Abierto() && !rs.Eof(); rs.MoveNext()) r << rs[0].ComoTexto().trimmed();
+        da.CerrarRecordset(rs);
+        return r;
+    }
+};
+
+TEST_P(Acciones, SinFilasMarcadasAvisaYNoCambiaNada) {
+    Elegir(1);
+    ASSERT_EQ(programa_->operador().Dialogos().size(), 1);
+    EXPECT_EQ(programa_->operador().Dialogos().at(0).titulo, "Aviso");
+    EXPECT_EQ(programa_->operador().Dialogos().at(0).texto, "Debe seleccionar al menos una cuenta!");
+    EXPECT_EQ(Columna("SELECT IDVENDEDOR FROM MA_CUENTASADIC ORDER BY CODIGO"), QStringList({"0001", "0001", "0002"}));
+    EXPECT_EQ(grilla().cmbAccion()->currentIndex(), 0);
+}
+
+TEST_P(Acciones, DosFilasMarcadasRecibenElVendedorYLaZonaElegidos) {
+    MarcarFila(1, Qt::NoModifier);
+    MarcarFila(2, Qt::ControlModifier);
+    EXPECT_EQ(grilla().CodigosMarcados(), QStringList({"A1", "B'2"}));
+    auto elegirEnLista = [](const QString& valor) {
+        return [valor](QWidget* modal) {
+            auto* vista = modal->findChild<QTableView*>();
+            ASSERT_NE(vista, nullptr);
+            for (int f = 0; f < vista->model()->rowCount(); ++f) {
+                if (vista->model()->index(f, 0).data().toString().trimmed() != valor) continue;
+                vista->setCurrentIndex(vista->model()->index(f, 0));
+                QTest::keyClick(vista, Qt::Key_Return);
+                return;
+            }
+            ADD_FAILURE() << "no " << valor.toStdString() << " in the list";
+            modal->close();
+        };
+    };
+    {
+        ConductorModal conductor(elegirEnLista("7"));
+        Elegir(1);
+        ASSERT_TRUE(conductor.Actuo());
+    }
+    // The vendor "7" as four digits, on the two marked accounts only (one
+    // of them with a quote in its code).
+    EXPECT_EQ(Columna("SELECT IDVENDEDOR FROM MA_CUENTASADIC ORDER BY CODIGO"), QStringList({"0007", "0007", "0002"}));
+    // The grid was read again.
+    EXPECT_EQ(Celda(1, "IDVENDEDOR"), "0007");
+
+    MarcarFila(3, Qt::NoModifier);
+    {
+        ConductorModal conductor(elegirEnLista("SUR"));
+        Elegir(2);
+        ASSERT_TRUE(conductor.Actuo());
+    }
+    EXPECT_EQ(Columna("SELECT ZONA FROM MA_CUENTASADIC ORDER BY CODIGO"), QStringList({"NORTE", "SUR", "SUR"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Acciones, ::testing::Values(Backend::SQLite, Backend::Postgres),
                          [](const auto& i) { return NombreBackend(i.param); });
 
 // ---- The printable view ------------------------------------------------------------
