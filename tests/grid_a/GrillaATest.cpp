@@ -422,13 +422,11 @@ protected:
         GrillaA::SetUp();
         if (HasFatalFailure()) return;
         QString error;
+        // The schema's tables, with a few rows of the test's own.
         for (const char* sql :
-             {"CREATE TABLE MA_CUENTASADIC (CODIGO varchar(10) PRIMARY KEY, NOMBRE varchar(40), IDVENDEDOR varchar(4), "
-              "ZONA varchar(20))",
-              "CREATE TABLE V_TA_VENDEDORES (CODIGO varchar(4) PRIMARY KEY, DESCRIPCION varchar(40))",
-              "INSERT INTO MA_CUENTASADIC VALUES ('A1', 'Uno', '0001', 'NORTE'), ('B''2', 'Dos', '0001', 'SUR'), "
-              "('C3', 'Tres', '0002', 'NORTE')",
-              "INSERT INTO V_TA_VENDEDORES VALUES ('1', 'Ana'), ('7', 'Siete')"})
+             {"INSERT INTO MA_CUENTASADIC (CODIGO, NOMBRE, IDVENDEDOR, ZONA) VALUES ('A1', 'Uno', '0001', 'NORTE'), "
+              "('B''2', 'Dos', '0001', 'SUR'), ('C3', 'Tres', '0002', 'NORTE')",
+              "INSERT INTO V_TA_VENDEDORES (CODIGO, DESCRIPCION) VALUES ('1', 'Ana'), ('7', 'Siete')"})
             ASSERT_TRUE(base_->EjecutarNativo(QString::fromLatin1(sql), &error)) << error.toStdString();
         LookupDialog& lista = programa_->g().Consultas();
         lista.FijarDatos(&programa_->g().Datos());
