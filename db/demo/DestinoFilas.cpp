@@ -148,8 +148,37 @@ bool EscribirDatos(const DatosDemo& d, DestinoFilas& destino, QString* error) {
                error))
         return false;
 
-    return Tabla(destino, QStringLiteral("V_TA_CAJAS"), {QStringLiteral("IDCAJAS"), QStringLiteral("DESCRIPCION")},
-                 [&](const Agregar& agregar) { return agregar({texto(d.cajaCodigo), texto(d.cajaDescripcion)}); },
+    if (!Tabla(destino, QStringLiteral("V_TA_CAJAS"), {QStringLiteral("IDCAJAS"), QStringLiteral("DESCRIPCION")},
+               [&](const Agregar& agregar) { return agregar({texto(d.cajaCodigo), texto(d.cajaDescripcion)}); },
+               error))
+        return false;
+
+    // Vendors and the customer accounts' additional data, which the
+    // datasheet's actions assign: a fixed small set, the same at any scale.
+    static const char* const kVendedores[] = {"ANA LOPEZ", "BRUNO DIAZ", "CARLA SOSA", "DIEGO RUIZ"};
+    if (!Tabla(destino, QStringLiteral("V_TA_VENDEDORES"), {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION")},
+               [&](const Agregar& agregar) {
+                   for (int i = 0; i < 4; ++i)
+                       if (!agregar({texto(QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0'))),
+                                     texto(QString::fromLatin1(kVendedores[i]))}))
+                           return false;
+                   return true;
+               },
+               error))
+        return false;
+    static const char* const kZonas[] = {"NORTE", "SUR", "ESTE", "OESTE", "CENTRO"};
+    return Tabla(destino, QStringLiteral("MA_CUENTASADIC"),
+                 {QStringLiteral("CODIGO"), QStringLiteral("NOMBRE"), QStringLiteral("IDVENDEDOR"),
+                  QStringLiteral("ZONA")},
+                 [&](const Agregar& agregar) {
+                     for (int i = 1; i <= 24; ++i)
+                         if (!agregar({texto(QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))),
+                                       texto(QStringLiteral("CUENTA %1").arg(i)),
+                                       texto(QStringLiteral("%1").arg((i - 1) % 4 + 1, 4, 10, QLatin1Char('0'))),
+                                       texto(QString::fromLatin1(kZonas[(i - 1) % 5]))}))
+                             return false;
+                     return true;
+                 },
                  error);
 }
 

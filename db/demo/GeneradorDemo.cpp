@@ -316,6 +316,17 @@ bool ActualizarBaseSqlite(const QString& archivo, bool* actualizada, QString* er
                     return false;
                 if (actualizada) *actualizada = true;
             }
+            // The vendors' table and the accounts' additional data.
+            const qint64 planilla = NumeroSqlite(db.get(),
+                                                 "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND "
+                                                 "upper(name) IN ('V_TA_VENDEDORES', 'MA_CUENTASADIC')",
+                                                 e);
+            if (planilla < 0) return false;
+            if (planilla < 2) {
+                if (!EjecutarScriptSqlite(db.get(), Recurso(false, QStringLiteral("actualizacion_planilla")), e))
+                    return false;
+                if (actualizada) *actualizada = true;
+            }
             return EjecutarScriptSqlite(db.get(), Recurso(false, QStringLiteral("procedimientos")), e);
         },
         error);
@@ -355,6 +366,22 @@ bool ActualizarBasePostgres(const QString& conninfo, bool* actualizada, QString*
             PQclear(r);
             if (documento < 2) {
                 if (!EjecutarScriptPostgres(c.get(), Recurso(true, QStringLiteral("actualizacion_documento")), e))
+                    return false;
+                if (actualizada) *actualizada = true;
+            }
+            // The vendors' table and the accounts' additional data.
+            r = PQexec(c.get(),
+                       "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                       "AND table_name IN ('v_ta_vendedores', 'ma_cuentasadic')");
+            if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                Fijar(e, QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
+                PQclear(r);
+                return false;
+            }
+            const int planilla = QByteArray(PQgetvalue(r, 0, 0)).toInt();
+            PQclear(r);
+            if (planilla < 2) {
+                if (!EjecutarScriptPostgres(c.get(), Recurso(true, QStringLiteral("actualizacion_planilla")), e))
                     return false;
                 if (actualizada) *actualizada = true;
             }

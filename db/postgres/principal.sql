@@ -214,6 +214,20 @@ CREATE TABLE v_ta_cajas (
     descripcion  varchar(60)
 );
 
+-- Vendors, and the additional data of customer accounts (vendor and zone),
+-- which the datasheet's actions assign.
+CREATE TABLE v_ta_vendedores (
+    codigo       varchar(4) NOT NULL PRIMARY KEY,
+    descripcion  varchar(60)
+);
+
+CREATE TABLE ma_cuentasadic (
+    codigo      varchar(15) NOT NULL PRIMARY KEY,
+    nombre      varchar(60),
+    idvendedor  varchar(4),
+    zona        varchar(30)
+);
+
 -- A date in the operator's short form ('dd/mm/yy' or 'dd/mm/yyyy', a time
 -- after it ignored) or in ISO form. Two-digit years below 50 are 20xx and the
 -- others 19xx, as on SQL Server (PostgreSQL on its own would read 69 as 2069).

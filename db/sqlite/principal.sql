@@ -207,6 +207,20 @@ CREATE TABLE V_TA_CAJAS (
     DESCRIPCION  VARCHAR(60) COLLATE TQ_CI
 );
 
+-- Vendors, and the additional data of customer accounts (vendor and zone),
+-- which the datasheet's actions assign.
+CREATE TABLE V_TA_VENDEDORES (
+    CODIGO       VARCHAR(4)  COLLATE TQ_CI NOT NULL PRIMARY KEY,
+    DESCRIPCION  VARCHAR(60) COLLATE TQ_CI
+);
+
+CREATE TABLE MA_CUENTASADIC (
+    CODIGO      VARCHAR(15) COLLATE TQ_CI NOT NULL PRIMARY KEY,
+    NOMBRE      VARCHAR(60) COLLATE TQ_CI,
+    IDVENDEDOR  VARCHAR(4)  COLLATE TQ_CI,
+    ZONA        VARCHAR(30) COLLATE TQ_CI
+);
+
 -- SQLite has no stored procedures. Each row holds the body of one: a single
 -- SELECT whose arguments are the parameters ?1, ?2, ... in the order of the
 -- call. The data layer runs it for "exec NAME 'a', 'b', ..." with the

@@ -13,6 +13,7 @@
 #include "FrmCorvan.h"
 #include "ModGlobal.h"
 #include "OperadorQt.h"
+#include "frmPlanillaDatos.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -82,6 +83,35 @@ bool HayPantalla() {
     return plataforma != QLatin1String("offscreen") && plataforma != QLatin1String("minimal");
 }
 
+// The datasheet as the main screen; 1 when its statement file cannot be
+// used (said on standard error, and in a message box when there is a screen).
+int AbrirPlanilla(QApplication& app, corvan::ModGlobal& g, corvan::OperadorQt& operador,
+                  corvan::FrmCorvan& pantalla) {
+    const corvan::ConsultaPlanillaArchivo consulta =
+        corvan::LeerConsultaPlanilla(qEnvironmentVariable("CORVAN_PLANILLA_SQL"));
+    if (!consulta.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", consulta.error.toLocal8Bit().constData());
+        std::fflush(stderr);
+        if (HayPantalla()) {
+            operador.FijarPadre(nullptr);
+            operador.Mensaje(QStringLiteral("Corvan"), consulta.error, corvan::IconoMensaje::Critico,
+                             corvan::BotonesMensaje::Aceptar);
+        }
+        pantalla.close();
+        return 1;
+    }
+    corvan::frmPlanillaDatos planilla(g);
+    planilla.ConsultaPlanilla = consulta.sql;
+    planilla.ClavePlanilla = consulta.clave;
+    operador.FijarPadre(&planilla);
+    TerminarConSenales(app, &planilla);
+    planilla.show();
+    const int codigo = terminacionPedida ? 0 : app.exec();
+    operador.FijarPadre(nullptr);
+    pantalla.close();
+    return codigo;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +142,12 @@ int main(int argc, char** argv) {
         g.CerrarSesion();
         return 0;
     }
+    // "@Menu=PLANILLA" opens the datasheet as the program's screen, on the
+    // statement file that CORVAN_PLANILLA_SQL names; the settlement screen
+    // stays hidden and is closed last, so the access log gets its exit time.
+    const corvan::ParametrosLinea linea = corvan::LeerLineaComandos(g.Entorno().lineaComandos);
+    if (linea.menu.trimmed().compare(QLatin1String("PLANILLA"), Qt::CaseInsensitive) == 0)
+        return AbrirPlanilla(app, g, operador, pantalla);
     pantalla.show();
     return app.exec();
 }

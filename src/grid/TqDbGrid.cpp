@@ -347,7 +347,7 @@ void TqDbGrid::CrearControles() {
         emit MsFlexGridEnterCell();
     });
     connect(t, &TablaFlex::LeaveCell, this, [this] {
-        if (pPintaFilaSel) {
+        if (pPintaFilaSel && ResaltaCeldas()) {
             tablaFlex_->SetCellBackColor(QColor(255, 255, 255));
             tablaFlex_->SetCellFontBold(false);
         }
@@ -367,13 +367,15 @@ void TqDbGrid::CrearControles() {
     connect(e, &TxtEditGrilla::Click, this, &TqDbGrid::txtEditClick);
     connect(e, &TxtEditGrilla::DblClick, this, &TqDbGrid::txtEditDblClick);
     connect(e, &TxtEditGrilla::GotFocus, this, [this] {
-        tablaFlex_->SetCellBackColor(QColor(255, 255, 255));
-        tablaFlex_->SetCellFontBold(false);
-        ColorearEdicion(true);
+        if (ResaltaCeldas()) {
+            tablaFlex_->SetCellBackColor(QColor(255, 255, 255));
+            tablaFlex_->SetCellFontBold(false);
+            ColorearEdicion(true);
+        }
         emit txtEditGotFocus();
     });
     connect(e, &TxtEditGrilla::LostFocus, this, [this] {
-        ColorearEdicion(false);
+        if (ResaltaCeldas()) ColorearEdicion(false);
         emit txtEditLostFocus();
     });
     connect(e, &TxtEditGrilla::KeyDown, this, &TqDbGrid::txtEditKeyDown);
@@ -653,7 +655,7 @@ void TqDbGrid::LoadTqDBGrid() {
     c_.Tipo = TipoBaseDeProveedor(g_.Datos().Proveedor());
     // A procedure call cannot be paged, counted or filtered by the server:
     // it runs once here and the grid works on the rows it returned.
-    retenida_ = Contiene(c_.SQL, QStringLiteral("exec "));
+    retenida_ = retenerFilas_ || Contiene(c_.SQL, QStringLiteral("exec "));
     ordenPedido_ = false;
     if (retenida_) {
         if (!LeerRetenido()) retenido_.Vaciar();

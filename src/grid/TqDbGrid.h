@@ -145,7 +145,8 @@ public:
     void CargarPagina(qint16 cual);
     void CargarGrid();
     void AsignarOrdinal();
-    void AjustarColumnas();
+    // The widths of the data columns after a load (and on "AJUSTACOL").
+    virtual void AjustarColumnas();
     void ImgOrdenAsc_Click();
     void ImgOrdenDesc_Click();
 
@@ -195,6 +196,10 @@ public:
     // count, the pages, both search modes, the ordering, the column choice
     // and the page size work over them.
     bool FilasRetenidas() const { return retenida_; }
+    // Holds the rows of any statement, as for a procedure call (for a host
+    // whose key does not tell the statement's rows apart, so that paging on
+    // the server would drop or repeat rows). Read by LoadTqDBGrid.
+    void FijarRetenerFilas(bool v) { retenerFilas_ = v; }
     const ResultadoRetenido& Retenido() const { return retenido_; }
     // Grows by one every time the held rows are read again.
     int GeneracionRetenida() const { return generacionRetenida_; }
@@ -247,17 +252,44 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    // ---- Steps a derived grid replaces -------------------------------------
+    // Each default is this grid's own behaviour.
+    // Places the table and the bars (on resize and when an alignment changes).
+    virtual void Distribuir();
+    // The "Columnas" button: the column chooser.
+    virtual void ElegirColumnas();
+    // Applies a choice as the chooser hands it over (the bracketed names
+    // with the key last, "" for every column; the list positions): the new
+    // field lists from a probe of the chosen columns, the choice stored for
+    // the user when the "Columnas" button is shown, the page loaded again.
+    void AplicarColumnas(const QString& gCamposSel, const QString& gOrdinalSel);
+    // A key on the table, after the host has seen it: page turning at the
+    // edges, sideways steps over hidden columns. Setting the key to 0 drops it.
+    virtual void TeclaEnTabla(int& teclaVirtual, int& shift);
+    // Whether the field lists read numeric and currency columns as
+    // two-decimal numbers (dates are always read as text).
+    virtual bool ConvierteNumeros() const { return true; }
+    // Whether the current cell and the inner edit box are highlighted
+    // (pPintaFilaSel, the edit box's colours).
+    virtual bool ResaltaCeldas() const { return true; }
+    // The "Excel" button.
+    virtual void ExportarExcel();
+    // Runs after every page load once the data rows carry their numbers and
+    // colours, before the host's footer.
+    virtual void DespuesDeNumerar() {}
+
+    ModGlobal& Global() const { return g_; }
+    // Runs one step of a procedure that traps its failures: a failing step
+    // goes to MostrarError; retry (4) runs it again, ignore (5) returns true
+    // (go on with the next step), any other answer returns false (leave).
+    bool Atrapar(const std::function<ErrorPrograma()>& paso);
+
 private:
     // TqDbGrid.cpp
     void CrearControles();
     // The design values as they stand.
     DisenoGrilla DisenoActual() const;
-    void Distribuir();
     void ColorearEdicion(bool conFoco);
-    // Runs one step of a procedure that traps its failures: a failing step
-    // goes to MostrarError; retry (4) runs it again, ignore (5) returns true
-    // (go on with the next step), any other answer returns false (leave).
-    bool Atrapar(const std::function<ErrorPrograma()>& paso);
     // The last failure of the program's DataAccess, for MostrarError.
     ErrorPrograma ErrorDeDatos() const;
     // TqDbGridCarga.cpp
@@ -281,7 +313,6 @@ private:
     // TqDbGridPaginas.cpp
     void MostrarPagina();
     void PaginaElegida(int indice);
-    void TeclaEnTabla(int& teclaVirtual, int& shift);
     void IrPrimera();
     void IrAnterior();
     void IrSiguiente();
@@ -295,8 +326,6 @@ private:
     void VerificarTamanioPagina();
     void TamanioElegido(int indice);
     void ImgOrdenN_Click();
-    // TqDbGridColumnas.cpp
-    void ElegirColumnas();
 
     ModGlobal& g_;
     TablaFlex* tablaFlex_ = nullptr;
@@ -325,6 +354,7 @@ private:
 
     ResultadoRetenido retenido_;
     bool retenida_ = false;
+    bool retenerFilas_ = false;
     int generacionRetenida_ = 0;
     bool ordenPedido_ = false;  // an ordering image was clicked since the last load
     std::function<void()> pie_;

@@ -209,14 +209,18 @@ void TqDbGrid::ComandoFiltro(const QString& clave) {
         AjustarColumnas();
         emit ColumnasAjustadas();
     } else if (clave == QLatin1String("Excel")) {
-        // The rows of the last count: every page, with the filter, in the
-        // host statement's own order; previewed (opened) when written.
-        if (exportadorConsulta_) {
-            exportadorConsulta_(sqlConteo_);
-        } else {
-            QString sql = sqlConteo_;
-            Exportador().ExportarConsulta(sql, true);
-        }
+        ExportarExcel();
+    }
+}
+
+void TqDbGrid::ExportarExcel() {
+    // The rows of the last count: every page, with the filter, in the host
+    // statement's own order; previewed (opened) when written.
+    if (exportadorConsulta_) {
+        exportadorConsulta_(sqlConteo_);
+    } else {
+        QString sql = sqlConteo_;
+        Exportador().ExportarConsulta(sql, true);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Recordset.h"
 #include "TiposAdo.h"
 #include "TextoCelda.h"
+#include "VistaPreviaHtml.h"
 
 #include <QComboBox>
 #include <QSet>
@@ -24,7 +25,7 @@ namespace {
 const QColor kOrdenAscendente(217, 246, 210);
 const QColor kOrdenDescendente(238, 214, 238);
 // Stands for the system's button-face colour on the shaded rows.
-const QColor kCaraBoton(240, 240, 240);
+const QColor kCaraBoton = ColorCaraBoton();
 const QColor kResaltado(0, 255, 255);
 
 ErrorPrograma ErrorPropio(long numero, const QString& descripcion) {
@@ -105,7 +106,7 @@ void TqDbGrid::CargarCampos() {
                         campos +=
                             (primero ? QStringLiteral(" CONVERT(NVARCHAR,[") : QStringLiteral(", CONVERT(NVARCHAR,[")) +
                             n + QStringLiteral("],") + fd + QStringLiteral(") AS [") + n + QLatin1Char(']');
-                    } else if (tipo == ado::adNumeric || tipo == ado::adCurrency) {
+                    } else if ((tipo == ado::adNumeric || tipo == ado::adCurrency) && ConvierteNumeros()) {
                         const bool conAlias = Contiene(sondeo, QStringLiteral(" AS ") + n) ||
                                               Contiene(sondeo, QStringLiteral(" AS [") + n + QLatin1Char(']'));
                         completos +=
@@ -260,6 +261,7 @@ void TqDbGrid::TerminarCarga() {
     pbar_->setValue(90);
     // 9.
     AsignarOrdinal();
+    DespuesDeNumerar();
     // The host's footer, then the widths again so that they fit it too.
     if (pie_) {
         pie_();
@@ -375,7 +377,7 @@ void TqDbGrid::AjustarColumnas() {
 }
 
 void TqDbGrid::ResaltarCelda() {
-    if (!pPintaFilaSel) return;
+    if (!pPintaFilaSel || !ResaltaCeldas()) return;
     tablaFlex_->SetCellBackColor(kResaltado);
     tablaFlex_->SetCellFontBold(true);
 }

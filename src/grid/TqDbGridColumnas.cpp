@@ -14,17 +14,23 @@
 namespace corvan {
 
 void TqDbGrid::ElegirColumnas() {
-    // A fresh window for every press, destroyed when the procedure ends.
+    // A fresh window for every press, destroyed once it has been read.
     auto frm = std::make_unique<FrmCampos>(this);
     frm->gCampos = CamposParaElegir(camposCompletos_);
     frm->gOrdinalSel = ordinalSel_;
     frm->gCamposSel = camposElegidos_;
     frm->exec();
     if (frm->Cancelar) return;
+    const QString gCamposSel = frm->gCamposSel;
+    const QString gOrdinalSel = frm->gOrdinalSel;
+    frm.reset();
+    AplicarColumnas(gCamposSel, gOrdinalSel);
+}
 
+void TqDbGrid::AplicarColumnas(const QString& gCamposSel, const QString& gOrdinalSel) {
     c_.CamposSel.clear();
     camposElegidos_.clear();
-    QString elegidos = frm->gCamposSel;
+    QString elegidos = gCamposSel;
     if (elegidos.isEmpty()) elegidos = QStringLiteral("*");
 
     // The probe tells the chosen columns' types. When it cannot be opened
@@ -50,8 +56,7 @@ void TqDbGrid::ElegirColumnas() {
     c_.CamposSel = s.camposSel;
     camposElegidos_ = s.camposElegidos;
 
-    ordinalSel_ = frm->gOrdinalSel;
-    frm.reset();
+    ordinalSel_ = gOrdinalSel;
 
     CargarCampos();
     // The button's own visibility flag: the grid itself may not be on screen.

@@ -9,6 +9,7 @@
 #include "TeclaVirtual.h"
 #include "TqDbGrid.h"
 #include "UtilTq.h"
+#include "frmPlanillaDatos.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -50,6 +50,7 @@ namespace corvan {
 class BarraEstado;
 class ModExportarExcel;
 class TqDbGrid;
+class frmPlanillaDatos;
 class UtilTq;
 
 // One header field. Carries the dynamic properties "DataField", "Tag" and
@@ -162,6 +163,13 @@ public:
     // confirmed, unit, dates) of a settlement being prepared: what GRABAR
     // needs.
     bool ListadoVigente() const;
+    // The "Planilla" command (F6): opens "Planilla de Datos" in a window of
+    // its own on the listing shown (the same procedure call, the voucher as
+    // key, totals of NETO, IVA, TOTAL and COMISION); without a listing on
+    // screen the operator is told to list first.
+    void AbrirPlanilla();
+    // The datasheet last opened, nullptr before the first.
+    frmPlanillaDatos* Planilla() const { return planilla_.get(); }
 
     // The label and amount columns of the summary block.
     static constexpr int ColumnaEtiquetas = kColumnaEtiquetasBloque;
@@ -235,6 +243,7 @@ private:
     QLabel* lblDatosLiquidacion_ = nullptr;
     QLabel* lblCambioCifras_ = nullptr;
     TqDbGrid* tqDbGrid1_ = nullptr;
+    std::unique_ptr<frmPlanillaDatos> planilla_;
     BarraEstado* sbStatusBar_ = nullptr;
 
     bool liquidacionExistente_ = false;

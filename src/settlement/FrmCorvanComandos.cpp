@@ -9,6 +9,8 @@
 #include "RecalculoComisiones.h"
 #include "TablaCifrasGrabadas.h"
 #include "TqDbGrid.h"
+#include "TqDbGridA.h"
+#include "frmPlanillaDatos.h"
 #include "UtilTq.h"
 
 #include <QLabel>
@@ -31,8 +33,28 @@ void FrmCorvan::UtilTq1_click(const QString& palabra) {
         inicializa();
         campos_[0]->setFocus();
         validacionGeneral_ = false;
+    } else if (clave == QStringLiteral("PLANILLA")) {
+        AbrirPlanilla();
     }
-    // PLANILLA does nothing; NUEVO stays disabled on this screen.
+    // NUEVO stays disabled on this screen.
+}
+
+void FrmCorvan::AbrirPlanilla() {
+    // The grid holds the procedure's rows while a listing is on screen; an
+    // emptied grid (after recording or cancelling) is disabled.
+    if (!tqDbGrid1_->isEnabled() || !tqDbGrid1_->FilasRetenidas()) {
+        g_.operador().Mensaje(TituloUsuario,
+                              QStringLiteral("Debe ejecutar la consulta de los comprobantes antes de abrir la "
+                                             "planilla."),
+                              IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+        return;
+    }
+    planilla_ = std::make_unique<frmPlanillaDatos>(g_);
+    planilla_->ConsultaPlanilla = tqDbGrid1_->SQL().trimmed();
+    planilla_->ClavePlanilla = QStringLiteral("IDCOMPROBANTE");
+    planilla_->TqDbGridA1().pCamposTotalizar = QStringLiteral("NETO,IVA,TOTAL,COMISION");
+    planilla_->show();
+    planilla_->activateWindow();
 }
 
 void FrmCorvan::Grabar() {

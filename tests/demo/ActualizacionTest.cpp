@@ -182,6 +182,39 @@ TEST(ActualizacionSqlite, ColumnasDeTextoPasanAIgnorarMayusculasDeTodaLetra) {
     EXPECT_FALSE(actualizada);
 }
 
+// A database made before the vendors' table and the accounts' additional
+// data gets both, empty and writable, and a second run changes nothing.
+TEST_P(Actualizacion, AgregaVendedoresYCuentasQueFaltan) {
+    BaseTemporal base(GetParam(), QStringLiteral("planilla"));
+    QString error;
+    ASSERT_TRUE(base.Crear(&error)) << error.toStdString();
+    ASSERT_TRUE(base.CargarEsquema(Esquema::Principal, &error)) << error.toStdString();
+    std::unique_ptr<Base> b = base.Abrir(&error);
+    ASSERT_TRUE(b) << error.toStdString();
+    ASSERT_TRUE(b->Ejecutar(QStringLiteral("DROP TABLE MA_CUENTASADIC; DROP TABLE V_TA_VENDEDORES;"), &error))
+        << error.toStdString();
+    b.reset();
+    const bool pg = GetParam() == Motor::Postgres;
+    bool actualizada = false;
+    ASSERT_TRUE(pg ? ActualizarBasePostgres(base.Destino(), &actualizada, &error)
+                   : ActualizarBaseSqlite(base.Destino(), &actualizada, &error))
+        << error.toStdString();
+    EXPECT_TRUE(actualizada);
+    b = base.Abrir(&error);
+    ASSERT_TRUE(b) << error.toStdString();
+    ASSERT_TRUE(b->Ejecutar(QStringLiteral("INSERT INTO V_TA_VENDEDORES (CODIGO, DESCRIPCION) VALUES ('0007', 'X'); "
+                                           "INSERT INTO MA_CUENTASADIC (CODIGO, NOMBRE, IDVENDEDOR, ZONA) VALUES "
+                                           "('C1', 'Uno', '0007', 'SUR');"),
+                            &error))
+        << error.toStdString();
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM MA_CUENTASADIC")), QStringLiteral("1"));
+    b.reset();
+    ASSERT_TRUE(pg ? ActualizarBasePostgres(base.Destino(), &actualizada, &error)
+                   : ActualizarBaseSqlite(base.Destino(), &actualizada, &error))
+        << error.toStdString();
+    EXPECT_FALSE(actualizada);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Actualizacion, ::testing::Values(Motor::SQLite, Motor::Postgres),
                          [](const ::testing::TestParamInfo<Motor>& i) { return std::string(NombreMotor(i.param)); });
 

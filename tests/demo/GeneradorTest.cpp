@@ -142,6 +142,22 @@ TEST(Generador, MilComprobantesPorUnidadDeEscala) {
     EXPECT_NE(Huella(*uno, &error), Huella(*dos, &error));
 }
 
+// The vendors and the accounts' additional data the datasheet's actions
+// assign: the same small set on both engines, every account's vendor a
+// vendor of the table.
+TEST(Generador, VendedoresYCuentasEnAmbosMotores) {
+    auto a = Abrir(Obtener(Demo::SqliteA)), pg = Abrir(Obtener(Demo::Postgres));
+    ASSERT_TRUE(a && pg);
+    for (Base* b : {a.get(), pg.get()}) {
+        EXPECT_EQ(UnValor(*b, QStringLiteral("SELECT COUNT(*) FROM V_TA_VENDEDORES")), QStringLiteral("4"));
+        EXPECT_EQ(UnValor(*b, QStringLiteral("SELECT COUNT(*) FROM MA_CUENTASADIC")), QStringLiteral("24"));
+        EXPECT_EQ(UnValor(*b, QStringLiteral("SELECT COUNT(*) FROM MA_CUENTASADIC a WHERE NOT EXISTS (SELECT 1 FROM "
+                                             "V_TA_VENDEDORES v WHERE v.CODIGO = a.IDVENDEDOR)")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(UnValor(*b, QStringLiteral("SELECT COUNT(DISTINCT ZONA) FROM MA_CUENTASADIC")), QStringLiteral("5"));
+    }
+}
+
 // A second load into a database that already has vouchers is refused as a
 // whole: nothing is added.
 class GeneradorSobreBaseConDatos : public ::testing::TestWithParam<Motor> {};

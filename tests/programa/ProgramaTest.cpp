@@ -1,7 +1,8 @@
 // The real `corvan` executable, run as a menu would run it, on Qt's
 // offscreen platform: what it says when its database cannot be reached, that
-// SIGTERM ends it even while a message box waits for an answer, and that the
-// password leaves the process list once read.
+// SIGTERM ends it even while a message box waits for an answer, that the
+// password leaves the process list once read, and that "@Menu=PLANILLA"
+// opens the datasheet on the statement file CORVAN_PLANILLA_SQL names.
 
 #include "BaseDePrueba.h"
 #include "ServidorPrueba.h"
@@ -178,6 +179,50 @@ TEST(TerminarConSenal, SigtermCierraAunqueHayaUnCuadroDeMensajeAbierto) {
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("Abortar"));
+}
+
+// "@Menu=PLANILLA": a statement file without its key line is refused with
+// a Spanish line and code 1; with a good one the program stays up (the
+// datasheet's own content is the widget tests' business) until SIGTERM,
+// which ends it with code 0 and nothing in the error log.
+TEST(MenuPlanilla, AbreLaPlanillaDelArchivoORechazaElArchivo) {
+    BaseDePrueba base(Backend::SQLite);
+    ASSERT_TRUE(base.Lista()) << base.Error().toStdString();
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    QProcessEnvironment e = Entorno(carpeta.path());
+    e.insert(QStringLiteral("CORVAN_PROVEEDOR"), QStringLiteral("SQLite"));
+    e.insert(QStringLiteral("CORVAN_DATOS"), base.Ajustes().carpetaDatos);
+    e.insert(QStringLiteral("CORVAN_ESTADISTICAS_BASE"), base.NombreBase());
+    const QString linea =
+        QStringLiteral("@Server=(local);@DbName=%1;@Usuario=SA;@Caja=1;@Menu=PLANILLA;").arg(base.NombreBase());
+    auto archivo = [&](const char* nombre, const QByteArray& contenido) {
+        const QString ruta = QDir(carpeta.path()).filePath(QString::fromLatin1(nombre));
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+        return ruta;
+    };
+
+    e.insert(QStringLiteral("CORVAN_PLANILLA_SQL"), archivo("mala.sql", "SELECT * FROM V_TA_UNIDADNEGOCIO\n"));
+    const Salida mala = Correr(e, {linea});
+    ASSERT_TRUE(mala.termino);
+    EXPECT_EQ(mala.codigo, 1);
+    EXPECT_TRUE(mala.lineasError.join('\n').contains("debe ser \"-- clave: <columna>\""))
+        << mala.lineasError.join('\n').toStdString();
+
+    e.insert(QStringLiteral("CORVAN_PLANILLA_SQL"),
+             archivo("buena.sql", "-- clave: CODIGO\nSELECT CODIGO, DESCRIPCION\n  FROM V_TA_UNIDADNEGOCIO\n"));
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.start(kPrograma, {linea});
+    ASSERT_TRUE(p.waitForStarted());
+    QThread::msleep(3000);
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(30000)) << "SIGTERM did not end the program";
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(carpeta.path()).filePath(QStringLiteral("TQERR.LOG"))));
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+-- Upgrade of a main database made before the vendors' table and the
+-- accounts' additional data. Safe to run on any database: what exists
+-- already is left as it is.
+
+-- Vendors, and the additional data of customer accounts (vendor and zone),
+-- which the datasheet's actions assign.
+CREATE TABLE IF NOT EXISTS V_TA_VENDEDORES (
+    CODIGO       VARCHAR(4)  COLLATE TQ_CI NOT NULL PRIMARY KEY,
+    DESCRIPCION  VARCHAR(60) COLLATE TQ_CI
+);
+
+CREATE TABLE IF NOT EXISTS MA_CUENTASADIC (
+    CODIGO      VARCHAR(15) COLLATE TQ_CI NOT NULL PRIMARY KEY,
+    NOMBRE      VARCHAR(60) COLLATE TQ_CI,
+    IDVENDEDOR  VARCHAR(4)  COLLATE TQ_CI,
+    ZONA        VARCHAR(30) COLLATE TQ_CI
+);
