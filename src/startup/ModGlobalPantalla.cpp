@@ -49,6 +49,9 @@ void ModGlobal::MostrarEstado(BarraEstado& barra, const QString& mensaje) {
     };
 
     escribir(QStringLiteral("MENSAJE"), mensaje);
+    // A message longer than its panel is cut with an ellipsis: the tooltip
+    // holds it whole.
+    copiarAyuda(QStringLiteral("MENSAJE"));
 
     // The fixed panels are written once: later calls only bring a message.
     if (const PanelEstado* servidor = barra.Panel(QStringLiteral("SERVER")); servidor && !servidor->text().isEmpty())

@@ -130,7 +130,9 @@ TEST_P(MostrarEstado, LaSegundaLlamadaSoloCambiaElMensaje) {
 
     p->g().MostrarEstado(*barra, QStringLiteral("12 ACTUALIZANDO COMISIONES... ESPERE POR FAVOR... "));
 
-    esperada[QStringLiteral("MENSAJE")].first = QStringLiteral("12 ACTUALIZANDO COMISIONES... ESPERE POR FAVOR... ");
+    // Only the message changes, and its tooltip with it (the panel may cut it).
+    esperada[QStringLiteral("MENSAJE")] = {QStringLiteral("12 ACTUALIZANDO COMISIONES... ESPERE POR FAVOR... "),
+                                           QStringLiteral("12 ACTUALIZANDO COMISIONES... ESPERE POR FAVOR... ")};
     EXPECT_EQ(Foto(*barra), esperada);
     EXPECT_TRUE(CajasRegistradas(*otra_).isEmpty()) << "the cash desk is registered on the first call only";
 }
@@ -147,7 +149,7 @@ TEST_P(MostrarEstado, TextosYAyudasDeLosPanelesFijos) {
 
     using Panel = QPair<QString, QString>;
     const QMap<QString, Panel> esperada = {
-        {QStringLiteral("MENSAJE"), {QStringLiteral("LISTO"), QString()}},
+        {QStringLiteral("MENSAJE"), {QStringLiteral("LISTO"), QStringLiteral("LISTO")}},
         {QStringLiteral("SERVER"), {servidor, servidor}},
         {QStringLiteral("USUARIO"), {usuario, usuario}},
         {QStringLiteral("BASEDEDATOS"), {base, base}},
