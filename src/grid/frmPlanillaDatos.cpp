@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace corvan {
 
@@ -113,7 +114,14 @@ frmPlanillaDatos::frmPlanillaDatos(ModGlobal& g, QWidget* parent) : QWidget(pare
     setWindowTitle(QStringLiteral("Planilla de Datos"));
     grilla_ = new TqDbGridA(g_, this);
     grilla_->setObjectName(QStringLiteral("TqDbGridA1"));
-    resize(900, 560);
+    // Wide enough for the search box and the record toolbar, never larger
+    // than the screen it opens on (a 1024 x 768 screen gets all of it, the
+    // title bar included: the size set here is the window's inside).
+    constexpr int kTitulo = 40;
+    QSize tamano(1200, 720);
+    if (const QScreen* pantalla = screen())
+        tamano = tamano.boundedTo(pantalla->availableGeometry().size() - QSize(0, kTitulo));
+    resize(tamano);
 }
 
 frmPlanillaDatos::~frmPlanillaDatos() = default;
