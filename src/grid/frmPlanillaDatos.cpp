@@ -13,7 +13,8 @@ namespace corvan {
 
 namespace {
 
-// The spec'd shortening of one stretch of text outside quotes.
+// One stretch of text outside quotes made a single line: line breaks become
+// blanks, then runs of two, three and four blanks become one, in that order.
 QString Acortar(QString t) {
     t = FormKit::Reemplazar(t, QStringLiteral("\n"), QStringLiteral(" "));
     t = FormKit::Reemplazar(t, QStringLiteral("\r\n"), QStringLiteral(" "));
