@@ -135,12 +135,18 @@ Grabacion IntentarGrabar(ModGlobal& g, const EntradaGrabacion& e, const QString&
     if (!rs.Eof()) return terminar(ResultadoGrabacion::Estado::NumeroOcupado);
     da.CerrarRecordset(rs);
 
-    if (!da.AbrirConsulta(SentenciaProcedimiento(desde, hasta, unidad, QStringLiteral("0")), rs, nullptr,
-                          ado::adOpenForwardOnly, ado::adLockReadOnly))
-        return fallar(Fallo::Clase::Lanzado);
+    // The procedure's rows for the unit and period under settlement
+    // `liquidacion`, held.
+    const auto leer = [&](const QString& liquidacion, ResultadoRetenido& destino) {
+        if (!da.AbrirConsulta(SentenciaProcedimiento(desde, hasta, unidad, liquidacion), rs, nullptr,
+                              ado::adOpenForwardOnly, ado::adLockReadOnly))
+            return false;
+        destino.Cargar(rs);
+        da.CerrarRecordset(rs);
+        return true;
+    };
     ResultadoRetenido filas;
-    filas.Cargar(rs);
-    da.CerrarRecordset(rs);
+    if (!leer(QStringLiteral("0"), filas)) return fallar(Fallo::Clase::Lanzado);
     const HuellaListado actual = HuellaDe(filas, unidad, g.RegionalUsuario(), g.Formularios());
     if (e.huella && *e.huella != actual) return terminar(ResultadoGrabacion::Estado::Cambiada);
     if (filas.CantidadFilas() == 0) return terminar(ResultadoGrabacion::Estado::SinComprobantes);
@@ -183,12 +189,8 @@ Grabacion IntentarGrabar(ModGlobal& g, const EntradaGrabacion& e, const QString&
     // vouchers are stamped (and so locked by this transaction on
     // PostgreSQL, where an edit committed after the first read would
     // otherwise go unseen). These are the figures kept.
-    if (!da.AbrirConsulta(SentenciaProcedimiento(desde, hasta, unidad, numero), rs, nullptr, ado::adOpenForwardOnly,
-                          ado::adLockReadOnly))
-        return fallar(Fallo::Clase::Lanzado);
     ResultadoRetenido grabadas;
-    grabadas.Cargar(rs);
-    da.CerrarRecordset(rs);
+    if (!leer(numero, grabadas)) return fallar(Fallo::Clase::Lanzado);
     const HuellaListado registrada = HuellaDe(grabadas, unidad, g.RegionalUsuario(), g.Formularios());
     if (e.huella && *e.huella != registrada) return terminar(ResultadoGrabacion::Estado::Cambiada);
 
