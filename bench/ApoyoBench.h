@@ -2,7 +2,9 @@
 // What the benchmarks share: the scale, the demo database, timing by median,
 // and the floor of reading a statement's rows through the bare engine.
 
+#include "DataAccess.h"
 #include "GeneradorDemo.h"
+#include "Recordset.h"
 #include "TextoSqlite.h"
 
 #include <libpq-fe.h>
@@ -166,6 +168,20 @@ inline long RecorrerPg(PGconn* c, const char* sql, const std::vector<QByteArray>
         for (int k = 0; k < columnas; ++k) suma = suma + PQgetlength(r, f, k) + (PQgetvalue(r, f, k)[0] != 0);
     PQclear(r);
     return filas;
+}
+
+// Runs a statement through DataAccess and reads every value as a Valor;
+// the rows, -1 when it cannot be opened.
+inline long RecorrerDataAccess(DataAccess& da, const QString& sql) {
+    Recordset rs;
+    if (!da.AbrirConsulta(sql, rs)) {
+        std::fprintf(stderr, "DataAccess: %s\n", qPrintable(da.UltimoError().Description));
+        return -1;
+    }
+    volatile qint64 suma = 0;
+    for (; !rs.Eof(); rs.MoveNext())
+        for (int c = 0; c < rs.CantidadCampos(); ++c) suma = suma + static_cast<int>(rs.Fields(c)->Value().tipo());
+    return rs.RecordCount();
 }
 
 // One figure's ratio, one line.

@@ -35,18 +35,6 @@ double MedianaMs(const std::function<long()>& f, long* filas) {
     return bench::MedianaMs(5, [&] { *filas = f(); });
 }
 
-long PorDataAccess(DataAccess& da, const QString& sql) {
-    Recordset rs;
-    if (!da.AbrirConsulta(sql, rs)) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(da.UltimoError().Description));
-        return -1;
-    }
-    volatile qint64 suma = 0;
-    for (; !rs.Eof(); rs.MoveNext())
-        for (int c = 0; c < rs.CantidadCampos(); ++c) suma = suma + static_cast<int>(rs.Fields(c)->Value().tipo());
-    return rs.RecordCount();
-}
-
 void Informe(const char* que, double piso, long filasPiso, double medido, long filas) {
     std::printf("%-44s floor %8.1f ms (%ld rows)  DataAccess %8.1f ms (%ld rows)\n", que, piso, filasPiso, medido,
                 filas);
@@ -77,11 +65,17 @@ int main(int argc, char** argv) {
     long f1 = 0, f2 = 0;
     double piso = MedianaMs([&] { return PisoSqlite(archivo, cuerpoSql, {"2026-01-01", "2026-12-31", "0001", "0"}); }, &f1);
     double medido = MedianaMs(
-        [&] { return PorDataAccess(da, QStringLiteral("exec TQ_TAREAS_ENCOMIENDAS '01/01/2026','31/12/26','0001','0'")); }, &f2);
+        [&] {
+            return bench::RecorrerDataAccess(
+                da, QStringLiteral("exec TQ_TAREAS_ENCOMIENDAS '01/01/2026','31/12/26','0001','0'"));
+        },
+        &f2);
     Informe("procedure, unit 0001, whole year", piso, f1, medido, f2);
 
     piso = MedianaMs([&] { return PisoSqlite(archivo, "SELECT * FROM V_MV_CPTE", {}); }, &f1);
-    medido = MedianaMs([&] { return PorDataAccess(da, QStringLiteral("SELECT * FROM V_MV_CPTE with(nolock)")); }, &f2);
+    medido =
+        MedianaMs([&] { return bench::RecorrerDataAccess(da, QStringLiteral("SELECT * FROM V_MV_CPTE with(nolock)")); },
+                  &f2);
     Informe("whole voucher table", piso, f1, medido, f2);
 
     const QString pagina = QStringLiteral(

@@ -177,14 +177,7 @@ int MedirPostgres(QApplication&, int escala) {
         filasPiso = bench::RecorrerPg(pg, "SELECT * FROM tq_tareas_encomiendas($1, $2, $3, $4)",
                                       {desde.toUtf8(), hasta.toUtf8(), kUnidad, "0"});
     });
-    const double listado = MedianaMs(3, [&] {
-        Recordset rs;
-        da.AbrirConsulta(llamada, rs);
-        volatile qint64 suma = 0;
-        for (; !rs.Eof(); rs.MoveNext())
-            for (int c = 0; c < rs.CantidadCampos(); ++c) suma = suma + static_cast<int>(rs.Fields(c)->Value().tipo());
-        filas = rs.RecordCount();
-    });
+    const double listado = MedianaMs(3, [&] { filas = bench::RecorrerDataAccess(da, llamada); });
     std::printf("listing read (procedure, settlement '0'):\n");
     std::printf("  floor, libpq alone:                     %9.1f ms (%ld rows)\n", pisoListado, filasPiso);
     std::printf("  SentenciaProcedimiento + AbrirConsulta: %9.1f ms (%ld rows)\n", listado, filas);
@@ -305,14 +298,7 @@ int main(int argc, char** argv) {
     const double pisoListado =
         MedianaMs(3, [&] { filasPiso = bench::PisoSqlite(archivo, cuerpoSql, {desdeIso, hastaIso, kUnidad, "0"}); });
     const QString llamada = SentenciaProcedimiento(desde, hasta, QString::fromLatin1(kUnidad), QStringLiteral("0"));
-    const double listado = MedianaMs(3, [&] {
-        Recordset rs;
-        da.AbrirConsulta(llamada, rs);
-        volatile qint64 suma = 0;
-        for (; !rs.Eof(); rs.MoveNext())
-            for (int c = 0; c < rs.CantidadCampos(); ++c) suma = suma + static_cast<int>(rs.Fields(c)->Value().tipo());
-        filas = rs.RecordCount();
-    });
+    const double listado = MedianaMs(3, [&] { filas = bench::RecorrerDataAccess(da, llamada); });
     std::printf("listing read (procedure, settlement '0'):\n");
     std::printf("  floor, bare sqlite3:                    %9.1f ms (%ld rows)\n", pisoListado, filasPiso);
     std::printf("  SentenciaProcedimiento + AbrirConsulta: %9.1f ms (%ld rows)  ratio %.2f\n", listado, filas,
