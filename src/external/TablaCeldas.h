@@ -5,8 +5,11 @@
 // spreadsheet export reads any TablaCeldas, so that the export does not need
 // the grid.
 
+#include "Importe.h"
+
 #include <QColor>
 #include <QString>
+#include <optional>
 
 namespace corvan {
 
@@ -25,6 +28,14 @@ public:
     virtual QString TextMatrix(int fila, int columna) const = 0;
     // The column's width in twips; 0 for a hidden column or outside the table.
     virtual int ColWidth(int columna) const = 0;
+    // The amount the cell's text reads as, when the table holds the cell as
+    // a number and can give it without writing and reading the text again;
+    // nullopt when the text is to be read.
+    virtual std::optional<Importe> Monto(int fila, int columna) const {
+        Q_UNUSED(fila);
+        Q_UNUSED(columna);
+        return std::nullopt;
+    }
     // The cell's background colour; invalid for the default background (and
     // for tables that have no colours).
     virtual QColor ColorFondo(int fila, int columna) const {

@@ -28,6 +28,19 @@ public:
             default: return v.ComoTexto();
         }
     }
+    // Null cells read as no amount, whole numbers and amounts as their exact
+    // value: what their texts above read back as.
+    std::optional<Importe> Monto(int fila, int columna) const override {
+        if (columna < 1 || columna >= Cols() || fila < 1 || fila >= Rows()) return std::nullopt;
+        const Valor& v = r_.FilaRetenida(fila - 1)[size_t(columna - 1)];
+        switch (v.tipo()) {
+            case Valor::Tipo::Nulo: return Importe();
+            case Valor::Tipo::Entero:
+            case Valor::Tipo::Decimal:
+            case Valor::Tipo::Real: return v.ComoImporte();
+            default: return std::nullopt;
+        }
+    }
     int ColWidth(int columna) const override { return columna >= 1 && columna < Cols() ? 1 : 0; }
 
 private:

@@ -29,7 +29,12 @@ TotalesLiquidacion CalcularTotales(const TablaCeldas& t, const QString& unidadCa
     r.colNeto = BuscaIndex(t, QStringLiteral("NETO"));
     r.colIva = BuscaIndex(t, QStringLiteral("IVA"));
     r.colTotal = BuscaIndex(t, QStringLiteral("TOTAL"));
-    const auto monto = [&](int fila, int columna) { return fk.ValorNumerico(t.TextMatrix(fila, columna)); };
+    // The sum of what the cells' texts read as; cells held as numbers give
+    // that amount directly.
+    const auto monto = [&](int fila, int columna) {
+        if (const auto m = t.Monto(fila, columna)) return *m;
+        return fk.ValorNumerico(t.TextMatrix(fila, columna));
+    };
 
     for (int i = 0; i < t.Cols(); ++i) {
         const QString encabezado = t.TextMatrix(0, i).trimmed();
