@@ -6,6 +6,7 @@
 #include "GeneradorDemo.h"
 #include "Recordset.h"
 #include "TextoSqlite.h"
+#include "TiposAdo.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -172,8 +173,9 @@ inline long RecorrerPg(PGconn* c, const char* sql, const std::vector<QByteArray>
 
 // Runs a statement through DataAccess and reads every value as a Valor;
 // the rows, -1 when it cannot be opened.
-inline long RecorrerDataAccess(DataAccess& da, const QString& sql) {
+inline long RecorrerDataAccess(DataAccess& da, const QString& sql, int ubicacionCursor = ado::adUseClient) {
     Recordset rs;
+    rs.SetCursorLocation(ubicacionCursor);
     if (!da.AbrirConsulta(sql, rs)) {
         std::fprintf(stderr, "DataAccess: %s\n", qPrintable(da.UltimoError().Description));
         return -1;

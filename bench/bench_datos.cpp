@@ -6,7 +6,8 @@
 //   - a read of the whole voucher table (what the grid's row count does),
 // each once through the bare sqlite3 API (the floor: step and read every
 // column) and once through DataAccess (translate, run, read every value into
-// its typed form, walk the recordset). Prints both times and their ratio. Also prints what the
+// its typed form, walk the recordset); the table also through a recordset
+// that reads its rows from the engine as it moves (server-side cursor). Prints both times and their ratio. Also prints what the
 // dialect bridge takes per paged statement.
 
 #include "DataAccess.h"
@@ -76,7 +77,14 @@ int main(int argc, char** argv) {
     medido =
         MedianaMs([&] { return bench::RecorrerDataAccess(da, QStringLiteral("SELECT * FROM V_MV_CPTE with(nolock)")); },
                   &f2);
-    Informe("whole voucher table", piso, f1, medido, f2);
+    Informe("whole voucher table, held", piso, f1, medido, f2);
+    medido = MedianaMs(
+        [&] {
+            return bench::RecorrerDataAccess(da, QStringLiteral("SELECT * FROM V_MV_CPTE with(nolock)"),
+                                             ado::adUseServer);
+        },
+        &f2);
+    Informe("whole voucher table, row by row", piso, f1, medido, f2);
 
     const QString pagina = QStringLiteral(
         "SELECT  CONVERT(NVARCHAR,[FECHA],103) AS [FECHA], CONVERT(decimal(10,2),[TOTAL]) AS [TOTAL], [TC], "

@@ -43,6 +43,9 @@ QString ModExportarExcel::ExportarConsulta(QString& sql, bool vistaPrevia, QStri
 
     DataAccess& datos = g_.Datos();
     Recordset rs;
+    // Read once, forward: the rows come from the engine as they are written
+    // instead of being held all at once.
+    rs.SetCursorLocation(ado::adUseServer);
     if (!datos.AbrirConsulta(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true) || rs.Eof()) {
         datos.CerrarRecordset(rs);
         return {};
@@ -164,6 +167,23 @@ QString ModExportarExcel::ExportarConsulta(QString& sql, bool vistaPrevia, QStri
             }
             cancelado = mostrar();
         }
+    }
+
+    if (rs.LecturaFallida()) {
+        // The engine stopped giving rows: a workbook holding part of them
+        // would pass for the whole result.
+        if (cartel) cartel->CartelCerrar();
+        const QString motivo = datos.Conexion()->Errors().Item(0).Description;
+        datos.CerrarRecordset(rs);
+        libro.Cerrar();
+        QFile::remove(temporal);
+        g_.operador().Mensaje(QStringLiteral("Aviso al operador"),
+                              QStringLiteral("No se pudo leer la consulta completa: la lectura se interrumpió después "
+                                             "de %1 filas y no se guardó el libro de Excel.\n\n%2")
+                                  .arg(leidos)
+                                  .arg(motivo),
+                              IconoMensaje::Critico, BotonesMensaje::Aceptar);
+        return {};
     }
 
     if (!cancelado && !totales.isEmpty()) {

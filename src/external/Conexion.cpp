@@ -64,9 +64,16 @@ Conexion::Conexion(std::unique_ptr<Motor> motor) : motor_(std::move(motor)) {}
 
 Conexion::~Conexion() { Close(); }
 
+void Conexion::RetenerFlujos() {
+    for (const auto& f : flujos_)
+        if (auto flujo = f.lock()) flujo->Retener();
+    flujos_.clear();
+}
+
 bool Conexion::Abierta() const { return motor_ && motor_->Abierto(); }
 
 void Conexion::Close() {
+    RetenerFlujos();
     if (motor_ && motor_->Abierto()) motor_->Cerrar();
     nivelTransaccion_ = 0;
 }
@@ -110,6 +117,7 @@ void Conexion::RegistrarErrorPropio(const QString& descripcion, int nativo) {
 
 bool Conexion::BeginTrans(bool inmediata) {
     Q_UNUSED(inmediata);  // SQLite always takes the write lock at BEGIN
+    RetenerFlujos();
     if (!Abierta()) {
         RegistrarErrorPropio(QStringLiteral("La conexión está cerrada."));
         return false;
@@ -127,6 +135,7 @@ bool Conexion::BeginTrans(bool inmediata) {
 }
 
 bool Conexion::CommitTrans() {
+    RetenerFlujos();
     if (nivelTransaccion_ > 0 && !motor_->EnTransaccion()) nivelTransaccion_ = 0;
     if (nivelTransaccion_ == 0) {
         RegistrarErrorPropio(
@@ -151,6 +160,7 @@ bool Conexion::CommitTrans() {
 }
 
 bool Conexion::RollbackTrans() {
+    RetenerFlujos();
     if (nivelTransaccion_ > 0 && !motor_->EnTransaccion()) nivelTransaccion_ = 0;
     // The engine may hold a transaction the count does not know of (one it
     // opened itself); a rollback always releases it.
@@ -170,6 +180,7 @@ bool Conexion::RollbackTrans() {
 }
 
 bool Conexion::EjecutarUna(const dialecto::SentenciaTraducida& s, const QString& original, Resultado* r) {
+    RetenerFlujos();
     ErrorMotor e;
     bool ok = true;
     ++sentencias_;
@@ -211,6 +222,7 @@ bool Conexion::ActualizarPorClave(const QString& tabla, const QString& columna, 
         RegistrarErrorPropio(QStringLiteral("La conexión está cerrada."));
         return false;
     }
+    RetenerFlujos();
     ++sentencias_;
     ErrorMotor e;
     if (!motor_->ActualizarPorClave(tabla, columna, columnaClave, filas, escritas, &e)) {
@@ -230,11 +242,16 @@ bool Conexion::Abrir(const QString& lote, Recordset& rs, int tipoCursor, int tip
     bool cargado = false;
     const bool pideEdicion = (tipoCursor == ado::adOpenDynamic || tipoCursor == ado::adOpenKeyset) &&
                              tipoBloqueo != ado::adLockReadOnly;
-    for (const QString& pieza : dialecto::DividirLote(lote)) {
+    const QStringList piezas = dialecto::DividirLote(lote);
+    // A single read the caller walks once, forward, may come row by row.
+    const bool enFlujo = !pideEdicion && tipoCursor == ado::adOpenForwardOnly &&
+                         rs.CursorLocation() == ado::adUseServer && piezas.size() == 1;
+    for (const QString& pieza : piezas) {
         const auto s = dialecto::Traducir(pieza, motor_->Dialecto());
         Resultado r;
         // Rows that will only be read stay as the engine gave them.
         r.sinConvertir = !pideEdicion;
+        r.enFlujo = enFlujo;
         if (!EjecutarUna(s, pieza, &r)) return false;
         if (!cargado && r.devuelveFilas) {
             QString tabla;
@@ -246,6 +263,7 @@ bool Conexion::Abrir(const QString& lote, Recordset& rs, int tipoCursor, int tip
                 }
                 tabla = c.tablaOrigen;
             }
+            if (r.flujo) flujos_.push_back(r.flujo);
             rs.Cargar(std::move(r), weak_from_this(), unaTabla, unaTabla ? tabla : QString());
             cargado = true;
         }
@@ -258,6 +276,7 @@ void Conexion::Cancel() {
 }
 
 bool Conexion::EscribirFila(Recordset& rs) {
+    RetenerFlujos();
     errores_.Clear();
     if (!Abierta()) {
         RegistrarErrorPropio(QStringLiteral("La conexión está cerrada."));

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace corvan {
 
@@ -84,6 +85,10 @@ private:
     friend class Recordset;
     bool EjecutarUna(const dialecto::SentenciaTraducida& s, const QString& original, Resultado* r);
     bool EscribirFila(Recordset& rs);
+    // Reads into memory the rest of every read still handed over row by row
+    // and releases its statement: called before anything else runs on the
+    // connection (see FlujoFilas).
+    void RetenerFlujos();
 
     std::unique_ptr<Motor> motor_;
     Errores errores_;
@@ -93,6 +98,7 @@ private:
     int aislamiento_ = 4096;
     int nivelTransaccion_ = 0;
     qint64 sentencias_ = 0;
+    std::vector<std::weak_ptr<FlujoFilas>> flujos_;
 };
 
 }  // namespace corvan

@@ -40,6 +40,33 @@ public:
     virtual Valor Celda(size_t fila, int columna) const = 0;
 };
 
+struct ErrorMotor;
+
+// A read's rows handed over by the engine as the reader moves forward,
+// instead of held whole: the statement stays open on the connection until
+// its last row is read. Before anything else runs on that connection the
+// connection calls Retener, which reads the rest into memory and lets the
+// statement go, so a reader sees exactly the rows it would have held.
+class FlujoFilas {
+public:
+    virtual ~FlujoFilas() = default;
+    // True when the result has no row.
+    virtual bool Vacio() const = 0;
+    // Moves to row `fila` (0-based; only forward, or staying where it is).
+    // False when there is no such row: the end was reached, or a row could
+    // not be read (Fallo then says why).
+    virtual bool IrA(long fila) = 0;
+    // The current row's value in `columna`, of its column's kind.
+    virtual Valor Celda(int columna) const = 0;
+    // How many rows the whole result has; may read the statement once more
+    // (over the same snapshot of the database). -1 when it cannot be known.
+    virtual long Contar() = 0;
+    // Reads the rows not yet reached into memory and releases the statement.
+    virtual void Retener() = 0;
+    // True, with the engine's refusal in *e, when a row could not be read.
+    virtual bool Fallo(ErrorMotor* e) const = 0;
+};
+
 struct Resultado {
     bool devuelveFilas = false;
     QList<ColumnaResultado> columnas;
@@ -48,6 +75,12 @@ struct Resultado {
     // then leave them in `crudas` (and `filas` empty).
     bool sinConvertir = false;
     std::shared_ptr<const FilasCrudas> crudas;
+    // Set before the run by a caller that reads the rows once, forward: an
+    // engine that can may then leave them in `flujo` (`filas` empty), when
+    // the text is a single read-only statement whose columns' kinds are
+    // known before any row is read.
+    bool enFlujo = false;
+    std::shared_ptr<FlujoFilas> flujo;
     qint64 filasAfectadas = -1;
 };
 

@@ -6,8 +6,10 @@ namespace corvan {
 
 Valor Campo::Value() const {
     const Recordset& rs = *rs_;
+    if (rs.flujo_) return rs.hayFila_ && rs.pos_ >= 0 ? rs.flujo_->Celda(indice_) : Valor();
     if (rs.nueva_ || !rs.edicion_.empty()) return rs.edicion_[static_cast<size_t>(indice_)];
     if (rs.Bof() || rs.Eof()) return {};
+    if (rs.flujo_) return rs.flujo_->Celda(indice_);
     if (rs.crudas_) return rs.crudas_->Celda(static_cast<size_t>(rs.pos_), indice_);
     return rs.filas_[static_cast<size_t>(rs.pos_)][static_cast<size_t>(indice_)];
 }
@@ -37,7 +39,31 @@ void Recordset::Cargar(Resultado&& r, std::weak_ptr<Conexion> conexion, bool edi
         campos_.push_back(std::unique_ptr<Campo>(new Campo(this, i, r.columnas[i])));
     filas_ = std::move(r.filas);
     crudas_ = std::move(r.crudas);
+    flujo_ = std::move(r.flujo);
     pos_ = 0;
+    hayFila_ = flujo_ && !flujo_->Vacio();
+    flujoVacio_ = flujo_ && !hayFila_;
+}
+
+long Recordset::RecordCount() const {
+    if (!abierto_) return -1;
+    return flujo_ ? flujo_->Contar() : static_cast<long>(Cantidad());
+}
+
+void Recordset::Situar() {
+    hayFila_ = flujo_->IrA(pos_);
+    ErrorMotor e;
+    if (!hayFila_ && !lecturaFallida_ && flujo_->Fallo(&e)) {
+        lecturaFallida_ = true;
+        if (auto c = conexion_.lock()) c->RegistrarError(e);
+    }
+}
+
+void Recordset::SoloAvance() {
+    if (auto c = conexion_.lock())
+        c->RegistrarErrorPropio(QStringLiteral("El conjunto de registros sólo avanza: no puede volver a una fila "
+                                               "anterior ni saltar a la última."),
+                                3219);
 }
 
 void Recordset::Close() {
@@ -47,30 +73,47 @@ void Recordset::Close() {
     filas_.clear();
     filas_.shrink_to_fit();
     crudas_.reset();
+    flujo_.reset();
+    hayFila_ = false;
+    flujoVacio_ = false;
+    lecturaFallida_ = false;
     pos_ = 0;
     CancelUpdate();
 }
 
 void Recordset::MoveNext() {
     if (!abierto_) return;
+    if (flujo_) {
+        if (!Eof()) {
+            ++pos_;
+            Situar();
+        }
+        return;
+    }
     if (nueva_ || !edicion_.empty()) Update();
     if (pos_ < static_cast<long>(Cantidad())) ++pos_;
 }
 
 void Recordset::MovePrevious() {
     if (!abierto_) return;
+    if (flujo_) return SoloAvance();
     if (nueva_ || !edicion_.empty()) Update();
     if (pos_ >= 0) --pos_;
 }
 
 void Recordset::MoveFirst() {
     if (!abierto_) return;
+    if (flujo_) {
+        if (pos_ != 0) SoloAvance();
+        return;
+    }
     if (nueva_ || !edicion_.empty()) Update();
     pos_ = 0;
 }
 
 void Recordset::MoveLast() {
     if (!abierto_) return;
+    if (flujo_) return SoloAvance();
     if (nueva_ || !edicion_.empty()) Update();
     pos_ = Cantidad() == 0 ? 0 : static_cast<long>(Cantidad()) - 1;
 }

@@ -4,6 +4,16 @@
 // them as the engine gave them and converts a value when it is read. Fields are found by
 // position or by name without regard to case.
 //
+// A forward-only read-only one whose CursorLocation is set to adUseServer
+// before it is opened reads its rows from the engine as it moves instead
+// (when the engine can hand that statement over so): only the current row
+// is in memory. It moves forward only; RecordCount is still known (the
+// engine counts the rows). Anything else run on the connection meanwhile
+// first reads the rows not yet reached into memory, so the rows seen are
+// the same. A row the engine fails to give ends the rows early: Eof()
+// becomes true, LecturaFallida() says so and the connection's errors hold
+// the engine's refusal.
+//
 // An editable read (cursor 2, lock 3) of a single table can add a row
 // (AddNew, assign fields, Update) or change the current one (assign fields,
 // Update). Update writes through the connection that opened the recordset,
@@ -56,14 +66,18 @@ public:
     // 1 open, 0 closed, as the old State property.
     int State() const { return abierto_ ? 1 : 0; }
 
-    bool Bof() const { return !abierto_ || Cantidad() == 0 || pos_ < 0; }
-    bool Eof() const { return !abierto_ || Cantidad() == 0 || pos_ >= static_cast<long>(Cantidad()); }
+    bool Bof() const { return !abierto_ || Vacio() || pos_ < 0; }
+    bool Eof() const {
+        if (!abierto_ || Vacio()) return true;
+        return flujo_ ? pos_ >= 0 && !hayFila_ : pos_ >= static_cast<long>(Cantidad());
+    }
     void MoveNext();
     void MovePrevious();
     void MoveFirst();
     void MoveLast();
-    // Number of rows; -1 when closed.
-    long RecordCount() const { return abierto_ ? static_cast<long>(Cantidad()) : -1; }
+    // Number of rows; -1 when closed (or when the engine could not count a
+    // read it hands over row by row).
+    long RecordCount() const;
     // 1-based position of the current row; -1 at BOF/EOF or when empty
     // (the old adPosUnknown... values are all "no row").
     long AbsolutePosition() const { return (Bof() || Eof()) ? -1 : pos_ + 1; }
@@ -77,6 +91,16 @@ public:
     // Value of the named field in the current row; null when absent.
     Valor operator[](const QString& nombre) const;
     Valor operator[](int indice) const;
+
+    // ado::adUseClient (the default) or ado::adUseServer; takes effect
+    // when the recordset is next opened.
+    int CursorLocation() const { return ubicacionCursor_; }
+    void SetCursorLocation(int ubicacion) { ubicacionCursor_ = ubicacion; }
+    // True while the rows come from the engine as the recordset moves.
+    bool EnFlujo() const { return flujo_ != nullptr; }
+    // True when the engine failed to give a row of a read handed over row by
+    // row: the rows ended there, short of the result's end.
+    bool LecturaFallida() const { return lecturaFallida_; }
 
     bool Editable() const { return editable_; }
     // Starts a new row; its fields are null until assigned. False when the
@@ -98,6 +122,11 @@ private:
     void Cargar(Resultado&& r, std::weak_ptr<Conexion> conexion, bool editable, QString tabla);
     int IndiceDe(const QString& nombre) const;
     size_t Cantidad() const { return crudas_ ? crudas_->Cantidad() : filas_.size(); }
+    bool Vacio() const { return flujo_ ? flujoVacio_ : Cantidad() == 0; }
+    // A read handed over row by row: brings the engine to pos_.
+    void Situar();
+    // Refuses a move a read handed over row by row cannot make.
+    void SoloAvance();
 
     bool abierto_ = false;
     bool editable_ = false;
@@ -108,6 +137,12 @@ private:
     // A read-only result's rows as the engine gave them (then filas_ is
     // empty): each value is converted when it is read.
     std::shared_ptr<const FilasCrudas> crudas_;
+    // A read handed over row by row (then filas_ and crudas_ are empty).
+    std::shared_ptr<FlujoFilas> flujo_;
+    bool hayFila_ = false;  // the engine stands on pos_
+    bool flujoVacio_ = false;
+    bool lecturaFallida_ = false;
+    int ubicacionCursor_ = 3;  // ado::adUseClient
     long pos_ = 0;
     // Pending edit of the current row (or of a new row).
     bool nueva_ = false;

@@ -35,6 +35,11 @@ constexpr int adOpenKeyset = 1;
 constexpr int adOpenDynamic = 2;
 constexpr int adOpenStatic = 3;
 
+// Cursor locations: the client holds the whole result (the default); the
+// server hands a forward-only read-only one over as it is read.
+constexpr int adUseServer = 2;
+constexpr int adUseClient = 3;
+
 // Lock types.
 constexpr int adLockReadOnly = 1;
 constexpr int adLockPessimistic = 2;

@@ -2,15 +2,16 @@
 
 #include "DialectoSql.h"
 
-#include <QTimeZone>
 #include <cmath>
 
 namespace corvan {
 
 QDateTime FechaHoraNaive(const QDate& d, const QTime& t) {
     // UTC is used only as a zone without daylight-saving gaps, so that every
-    // wall-clock reading the database holds can be represented.
-    return QDateTime(d, t, QTimeZone::utc());
+    // wall-clock reading the database holds can be represented. Given as a
+    // time spec, the date-time is kept inline: no zone object is allocated
+    // for each value read.
+    return QDateTime(d, t, Qt::UTC);
 }
 
 Valor::Valor(const QDateTime& d) {
@@ -23,43 +24,43 @@ Valor::Valor(const QDate& d) {
 
 namespace {
 
+char16_t Unidad(QChar c) { return c.unicode(); }
+char16_t Unidad(char c) { return static_cast<unsigned char>(c); }
+
 // Reads `n` decimal digits at `p`; -1 when any is not a digit.
-int Digitos(const QChar* p, int n) {
+template <class C>
+int Digitos(const C* p, int n) {
     int v = 0;
     for (int i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
+        const char16_t c = Unidad(p[i]);
         if (c < '0' || c > '9') return -1;
         v = v * 10 + (c - '0');
     }
     return v;
 }
 
-}  // namespace
-
-QDateTime LeerFechaIso(const QString& texto) {
-    // Hand-written: every date of every row read from SQLite comes through
-    // here, and the general-purpose parsers are many times slower.
-    const QString t = texto.trimmed();
-    const int n = t.size();
-    const QChar* p = t.constData();
-    if (n < 10 || p[4] != QLatin1Char('-') || p[7] != QLatin1Char('-')) return {};
+// The ISO forms, over text without surrounding blanks.
+template <class C>
+QDateTime LeerFechaIsoDe(const C* p, int n) {
+    const auto es = [p](int i, char c) { return Unidad(p[i]) == static_cast<char16_t>(c); };
+    if (n < 10 || !es(4, '-') || !es(7, '-')) return {};
     const int anio = Digitos(p, 4), mes = Digitos(p + 5, 2), dia = Digitos(p + 8, 2);
     if (anio < 0 || mes < 0 || dia < 0) return {};
     const QDate d(anio, mes, dia);
     if (!d.isValid()) return {};
     if (n == 10) return FechaHoraNaive(d);
-    if ((p[10] != QLatin1Char(' ') && p[10] != QLatin1Char('T')) || n < 16 || p[13] != QLatin1Char(':')) return {};
+    if ((!es(10, ' ') && !es(10, 'T')) || n < 16 || !es(13, ':')) return {};
     const int hora = Digitos(p + 11, 2), minuto = Digitos(p + 14, 2);
     int segundo = 0, milis = 0;
     int i = 16;
-    if (i < n && p[i] == QLatin1Char(':')) {
+    if (i < n && es(i, ':')) {
         if (n < 19) return {};
         segundo = Digitos(p + 17, 2);
         i = 19;
-        if (i < n && p[i] == QLatin1Char('.')) {
+        if (i < n && es(i, '.')) {
             int escala = 100;
-            for (++i; i < n && p[i].isDigit(); ++i) {
-                milis += (p[i].unicode() - '0') * escala;
+            for (++i; i < n && Unidad(p[i]) >= '0' && Unidad(p[i]) <= '9'; ++i) {
+                milis += (Unidad(p[i]) - '0') * escala;
                 escala /= 10;
             }
         }
@@ -69,6 +70,17 @@ QDateTime LeerFechaIso(const QString& texto) {
     if (!tm.isValid()) return {};
     return FechaHoraNaive(d, tm);
 }
+
+}  // namespace
+
+QDateTime LeerFechaIso(const QString& texto) {
+    // Hand-written: every date of every row read from SQLite comes through
+    // here, and the general-purpose parsers are many times slower.
+    const QString t = texto.trimmed();
+    return LeerFechaIsoDe(t.constData(), static_cast<int>(t.size()));
+}
+
+QDateTime LeerFechaIsoUtf8(const char* texto, int largo) { return LeerFechaIsoDe(texto, largo); }
 
 QString FechaIso(const QDateTime& d) {
     if (!d.isValid()) return {};

@@ -24,6 +24,7 @@ public:
     Valor(Importe i) : v_(i) {}
     Valor(double d) : v_(d) {}
     Valor(const QString& s) : v_(s) {}
+    Valor(QString&& s) : v_(std::move(s)) {}
     Valor(const char* s) : v_(QString::fromUtf8(s)) {}
     Valor(const QDateTime& d);
     Valor(const QDate& d);
@@ -56,6 +57,8 @@ QDateTime FechaHoraNaive(const QDate& d, const QTime& t = QTime(0, 0));
 // Reads "yyyy-mm-dd", "yyyy-mm-dd hh:mm[:ss[.fff]]" (also with 'T'); invalid
 // date-time when the text is not such.
 QDateTime LeerFechaIso(const QString& texto);
+// The same forms straight from UTF-8 bytes, without blanks around them.
+QDateTime LeerFechaIsoUtf8(const char* texto, int largo);
 
 // "yyyy-mm-dd" when the time is midnight, else "yyyy-mm-dd hh:mm:ss".
 QString FechaIso(const QDateTime& d);

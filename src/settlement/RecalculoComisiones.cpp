@@ -123,6 +123,9 @@ bool Recalculo::Escribir(const Fase& f, qint64* lineas, ErrorAdo* error) {
 FinFase Recalculo::Ejecutar(const Fase& f, qint64* lineas) {
     DataAccess& da = g_.Datos();
     Recordset rs;
+    // Read once, forward: the lines may come from the engine as they are
+    // read (the first write holds the rest; see Recordset).
+    rs.SetCursorLocation(ado::adUseServer);
     while (!da.AbrirConsulta(f.sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly)) {
         Estado(QStringLiteral(" "));
         g_.Formularios().CursorEspera(0);
@@ -161,6 +164,13 @@ FinFase Recalculo::Ejecutar(const Fase& f, qint64* lineas) {
         lote_.push_back(ValorPorClave{Valor(comision), id});
         if (static_cast<int>(lote_.size()) >= kLineasPorTransaccion && !Escribir(f, lineas, &error))
             return Detener(error);
+    }
+    if (rs.LecturaFallida()) {
+        // The engine stopped giving lines: the ones read are written, as
+        // when a write is refused, and the run stops with the reason.
+        const ErrorAdo leido = da.Conexion()->Errors().Item(0);
+        if (!Escribir(f, lineas, &error)) return Detener(error);
+        return Detener(leido);
     }
     if (!Escribir(f, lineas, &error)) return Detener(error);
     return FinFase::Siguiente;

@@ -4,6 +4,7 @@
 #include "TiposAdo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -106,6 +107,34 @@ Valor AClase(const Valor& v, Clase c) {
             return v.tipo() == Valor::Tipo::Texto ? v : Valor(v.ComoTexto());
         default:
             return v;
+    }
+}
+
+// A cell as its column's kind, from its storage class and its number or
+// bytes: the common cases go straight to the final value, the rest the
+// general way (AClase over the stored value).
+Valor ValorDeClase(int tipo, qint64 i, double d, const char* p, int largo, Clase c) {
+    switch (tipo) {
+        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER:
+            if (c == Clase::Entero || c == Clase::Desconocida) return Valor(i);
+            if (c == Clase::Decimal) return Valor(Importe::DesdeEntero(i));
+            return AClase(Valor(i), c);
+        case SQLITE_FLOAT:
+            if (c == Clase::Decimal) return Valor(Importe::DesdeDouble(d));
+            if (c == Clase::Real || c == Clase::Desconocida) return Valor(d);
+            return AClase(Valor(d), c);
+        case SQLITE_TEXT: {
+            if (c == Clase::Fecha) {
+                const QDateTime f = LeerFechaIsoUtf8(p, largo);
+                if (f.isValid()) return Valor(f);
+            }
+            Valor texto(QString::fromUtf8(p, largo));
+            if (c == Clase::Texto || c == Clase::Desconocida) return texto;
+            return AClase(texto, c);
+        }
+        case SQLITE_BLOB: return AClase(Valor(QByteArray(p, largo)), c);
+        default: return {};
     }
 }
 
@@ -426,7 +455,10 @@ public:
     }
     size_t Cantidad() const override { return filas_; }
     Valor Celda(size_t fila, int columna) const override {
-        return AClase(Guardada(fila, columna), clases_[static_cast<size_t>(columna)]);
+        const Cruda& k = celdas_[fila * clases_.size() + static_cast<size_t>(columna)];
+        const bool bytes = k.tipo == SQLITE_TEXT || k.tipo == SQLITE_BLOB;
+        return ValorDeClase(k.tipo, k.i, k.d, bytes ? Bytes(k.i) : nullptr, k.largo,
+                            clases_[static_cast<size_t>(columna)]);
     }
     // The stored value, before its column's kind is applied.
     Valor Guardada(size_t fila, int columna) const {
@@ -531,24 +563,237 @@ Clase InferirClase(size_t filas, const std::function<Valor(size_t)>& celda, Colu
 
 }  // namespace
 
+namespace {
+
+// The statement's columns as the result reports them, with what each one's
+// declared type says.
+std::vector<TipoDeclarado> LeerColumnas(sqlite3_stmt* st, QList<ColumnaResultado>* columnas) {
+    const int ncol = sqlite3_column_count(st);
+    std::vector<TipoDeclarado> tipos(static_cast<size_t>(ncol));
+    columnas->clear();
+    for (int i = 0; i < ncol; ++i) {
+        ColumnaResultado c;
+        c.nombre = QString::fromUtf8(sqlite3_column_name(st, i));
+        tipos[static_cast<size_t>(i)] = LeerDeclarado(sqlite3_column_decltype(st, i));
+        c.tipoAdo = tipos[static_cast<size_t>(i)].tipoAdo;
+        c.tamanoDefinido = tipos[static_cast<size_t>(i)].tamano;
+        if (const char* t = sqlite3_column_table_name(st, i)) c.tablaOrigen = QString::fromUtf8(t);
+        if (const char* o = sqlite3_column_origin_name(st, i)) c.columnaOrigen = QString::fromUtf8(o);
+        columnas->append(c);
+    }
+    return tipos;
+}
+
+// True when only blanks and semicolons lie between p and fin.
+bool SoloBlancos(const char* p, const char* fin) {
+    for (; p < fin; ++p)
+        if (*p != ';' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') return false;
+    return true;
+}
+
+bool EnlazarTodos(sqlite3_stmt* st, const QList<Valor>& parametros) {
+    const int n = sqlite3_bind_parameter_count(st);
+    for (int i = 1; i <= n && i <= parametros.size(); ++i)
+        if (!Enlazar(st, i, parametros[i - 1])) return false;
+    return true;
+}
+
+}  // namespace
+
+// Texts that repeat down a column (codes, units, kinds of voucher) made
+// once: a small table per column, by hash of the bytes, hands out the same
+// shared text again. A column whose texts seldom repeat stops using it.
+class TextosRepetidos {
+public:
+    QString Texto(const char* p, int largo) {
+        if (!activa_ || largo > kLargoMaximo) return QString::fromUtf8(p, largo);
+        // The first and the last eight bytes and the length tell short
+        // codes apart well enough; the bytes are compared anyway.
+        quint64 a = 0, b = 0;
+        std::memcpy(&a, p, static_cast<size_t>(std::min(largo, 8)));
+        if (largo > 8) std::memcpy(&b, p + largo - 8, 8);
+        const quint64 h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ static_cast<quint64>(largo);
+        Entrada& e = entradas_[(h >> 32) % kEntradas];
+        ++consultas_;
+        if (e.usada && e.bytes.size() == static_cast<size_t>(largo) && std::memcmp(e.bytes.data(), p, e.bytes.size()) == 0) {
+            ++aciertos_;
+            return e.texto;
+        }
+        if (consultas_ == kPrueba && aciertos_ * 2 < consultas_) activa_ = false;
+        e.usada = true;
+        e.bytes.assign(p, static_cast<size_t>(largo));
+        e.texto = QString::fromUtf8(p, largo);
+        return e.texto;
+    }
+
+private:
+    static constexpr int kLargoMaximo = 40;
+    static constexpr quint32 kEntradas = 64;
+    static constexpr long kPrueba = 2000;
+    struct Entrada {
+        bool usada = false;
+        std::string bytes;
+        QString texto;
+    };
+    Entrada entradas_[kEntradas];
+    bool activa_ = true;
+    long consultas_ = 0, aciertos_ = 0;
+};
+
+class MotorSqlite::Flujo final : public FlujoFilas {
+public:
+    Flujo(MotorSqlite* motor, sqlite3_stmt* st, std::vector<Clase> clases, QList<Valor> parametros)
+        : m_(motor), st_(st), clases_(std::move(clases)), parametros_(std::move(parametros)), textos_(clases_.size()) {}
+    ~Flujo() override { sqlite3_finalize(st_); }
+
+    // Reads the first row, so that a statement that fails at once fails
+    // when it is opened, as a held read does.
+    bool Empezar(ErrorMotor* e) {
+        if (!Paso()) {
+            if (fallo_) {
+                *e = error_;
+                return false;
+            }
+            vacio_ = fin_ = true;
+        }
+        return true;
+    }
+
+    bool Vacio() const override { return vacio_; }
+
+    bool IrA(long fila) override {
+        if (fila < actual_) return false;
+        while (actual_ < fila && !fin_) {
+            ++actual_;
+            fin_ = retenidas_ ? static_cast<size_t>(actual_ - base_) >= retenidas_->Cantidad() : !Paso();
+        }
+        actual_ = fila;
+        return !fin_;
+    }
+
+    Valor Celda(int columna) const override {
+        if (fin_ || columna < 0 || columna >= static_cast<int>(clases_.size())) return {};
+        if (retenidas_) return retenidas_->Celda(static_cast<size_t>(actual_ - base_), columna);
+        const int tipo = sqlite3_column_type(st_, columna);
+        qint64 i = 0;
+        double d = 0;
+        const char* p = nullptr;
+        int largo = 0;
+        switch (tipo) {
+            case SQLITE_INTEGER: i = sqlite3_column_int64(st_, columna); break;
+            case SQLITE_FLOAT: d = sqlite3_column_double(st_, columna); break;
+            case SQLITE_TEXT:
+                p = reinterpret_cast<const char*>(sqlite3_column_text(st_, columna));
+                largo = sqlite3_column_bytes(st_, columna);
+                break;
+            case SQLITE_BLOB:
+                p = static_cast<const char*>(sqlite3_column_blob(st_, columna));
+                largo = sqlite3_column_bytes(st_, columna);
+                break;
+            default: break;
+        }
+        const Clase clase = clases_[static_cast<size_t>(columna)];
+        if (tipo == SQLITE_TEXT && clase == Clase::Texto) return Valor(textos_[static_cast<size_t>(columna)].Texto(p, largo));
+        return ValorDeClase(tipo, i, d, p, largo, clase);
+    }
+
+    long Contar() override {
+        if (total_ >= 0) return total_;
+        if (fallo_) return -1;
+        if (retenidas_) return total_ = base_ + static_cast<long>(retenidas_->Cantidad());
+        // The statement is still open, so the connection's read snapshot is
+        // the one its rows come from: a second statement on the connection
+        // counts over the same rows. The engine counts a wrapped statement
+        // without producing its columns; when it refuses the wrapped form the
+        // statement itself is stepped to its end.
+        QByteArray texto(sqlite3_sql(st_));
+        while (!texto.isEmpty() && SoloBlancos(texto.constData() + texto.size() - 1, texto.constData() + texto.size()))
+            texto.chop(1);
+        const QByteArray envuelto = "SELECT COUNT(*) FROM (" + texto + "\n)";
+        long n = ContarCon(envuelto, true);
+        if (n < 0) n = ContarCon(texto, false);
+        if (n >= 0) total_ = n;
+        return n;
+    }
+
+    void Retener() override {
+        if (!st_ || retenidas_) return;
+        auto h = std::make_unique<FilasSqlite>(clases_);
+        base_ = actual_;
+        if (!fin_) {
+            h->Agregar(st_);
+            while (Paso()) h->Agregar(st_);
+        }
+        retenidas_ = std::move(h);
+    }
+
+    bool Fallo(ErrorMotor* e) const override {
+        if (fallo_ && e) *e = error_;
+        return fallo_;
+    }
+
+private:
+    // One step; false at the end (the statement is then released) or when
+    // the engine refuses (error_ holds why).
+    bool Paso() {
+        if (!st_) return false;
+        m_->vencido_ = false;
+        m_->cronometro_.start();
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) {
+            ++leidas_;
+            return true;
+        }
+        if (rc == SQLITE_DONE) {
+            total_ = leidas_;
+        } else {
+            fallo_ = true;
+            m_->LlenarError(sqlite3_extended_errcode(m_->db_), &error_);
+        }
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        return false;
+    }
+
+    long ContarCon(const QByteArray& sql, bool unaFila) const {
+        sqlite3_stmt* c = nullptr;
+        if (sqlite3_prepare_v2(m_->db_, sql.constData(), static_cast<int>(sql.size()), &c, nullptr) != SQLITE_OK ||
+            !c || !EnlazarTodos(c, parametros_)) {
+            sqlite3_finalize(c);
+            return -1;
+        }
+        long n = 0;
+        int rc;
+        while ((rc = sqlite3_step(c)) == SQLITE_ROW) n = unaFila ? static_cast<long>(sqlite3_column_int64(c, 0)) : n + 1;
+        sqlite3_finalize(c);
+        return rc == SQLITE_DONE ? n : -1;
+    }
+
+    MotorSqlite* m_;
+    sqlite3_stmt* st_;
+    std::vector<Clase> clases_;
+    QList<Valor> parametros_;
+    mutable std::vector<TextosRepetidos> textos_;
+    long actual_ = 0;   // the row the reader stands on
+    long leidas_ = 0;   // rows the statement has given
+    long total_ = -1;   // rows of the whole result, once known
+    bool fin_ = false;  // no row at actual_
+    bool vacio_ = false;
+    bool fallo_ = false;
+    ErrorMotor error_;
+    // After Retener: the rows from base_ on, held.
+    std::unique_ptr<FilasSqlite> retenidas_;
+    long base_ = 0;
+};
+
 bool MotorSqlite::EjecutarPreparada(sqlite3_stmt* st, Resultado* r, ErrorMotor* e) {
     const int ncol = sqlite3_column_count(st);
     std::vector<TipoDeclarado> tipos(static_cast<size_t>(ncol));
     const bool primeraConFilas = ncol > 0 && !r->devuelveFilas;
     if (primeraConFilas) {
         r->devuelveFilas = true;
-        r->columnas.clear();
         r->filas.clear();
-        for (int i = 0; i < ncol; ++i) {
-            ColumnaResultado c;
-            c.nombre = QString::fromUtf8(sqlite3_column_name(st, i));
-            tipos[static_cast<size_t>(i)] = LeerDeclarado(sqlite3_column_decltype(st, i));
-            c.tipoAdo = tipos[static_cast<size_t>(i)].tipoAdo;
-            c.tamanoDefinido = tipos[static_cast<size_t>(i)].tamano;
-            if (const char* t = sqlite3_column_table_name(st, i)) c.tablaOrigen = QString::fromUtf8(t);
-            if (const char* o = sqlite3_column_origin_name(st, i)) c.columnaOrigen = QString::fromUtf8(o);
-            r->columnas.append(c);
-        }
+        tipos = LeerColumnas(st, &r->columnas);
     }
     std::shared_ptr<FilasSqlite> crudas;
     if (primeraConFilas && r->sinConvertir) {
@@ -625,12 +870,28 @@ bool MotorSqlite::Ejecutar(const QString& sql, const QList<Valor>& parametros, R
             continue;
         }
         resto = siguiente;
-        const int n = sqlite3_bind_parameter_count(st);
-        for (int i = 1; i <= n && i <= parametros.size(); ++i) {
-            if (!Enlazar(st, i, parametros[i - 1])) {
-                LlenarError(sqlite3_extended_errcode(db_), e);
-                sqlite3_finalize(st);
-                return false;
+        if (!EnlazarTodos(st, parametros)) {
+            LlenarError(sqlite3_extended_errcode(db_), e);
+            sqlite3_finalize(st);
+            return false;
+        }
+        if (r->enFlujo && !r->devuelveFilas && sqlite3_column_count(st) > 0 && sqlite3_stmt_readonly(st) &&
+            SoloBlancos(resto, fin)) {
+            // The last statement of the text, a read: handed over row by row
+            // when every column's kind is known now (a computed column's kind
+            // is inferred from all its values, so such a read is held).
+            QList<ColumnaResultado> columnas;
+            const std::vector<TipoDeclarado> tipos = LeerColumnas(st, &columnas);
+            std::vector<Clase> clases;
+            for (const auto& t : tipos) clases.push_back(t.clase);
+            if (std::find(clases.begin(), clases.end(), Clase::Desconocida) == clases.end()) {
+                auto flujo = std::make_shared<Flujo>(this, st, std::move(clases), parametros);
+                if (!flujo->Empezar(e)) return false;
+                r->devuelveFilas = true;
+                r->columnas = columnas;
+                r->filas.clear();
+                r->flujo = std::move(flujo);
+                return true;
             }
         }
         const bool ok = EjecutarPreparada(st, r, e);

@@ -53,6 +53,9 @@ public:
     static QString ArchivoDe(const QString& carpeta, const QString& base);
 
 private:
+    // A forward-only read handed over row by row (see FlujoFilas).
+    class Flujo;
+
     bool EjecutarPreparada(sqlite3_stmt* st, Resultado* r, ErrorMotor* e);
     void LlenarError(int codigo, ErrorMotor* e) const;
     // SQLite reads a statement only up to a NUL character: such a text is
