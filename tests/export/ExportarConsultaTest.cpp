@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <utility>
 
 using namespace corvan;
 using namespace corvan::prueba;
@@ -254,6 +255,33 @@ TEST_P(ExportarConsulta, AvanceEnUnCuadroSinCartel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, ExportarConsulta, ::testing::Values(Backend::SQLite, Backend::Postgres),
+                         [](const auto& info) { return NombreBackend(info.param); });
+
+// SQLite hands the rows over as they are written, so a read cut short
+// half-way (here the operator's cancel reaching the engine while the banner
+// shows) must not leave a workbook with part of the rows: nothing is saved
+// or opened and the operator is told why.
+class ExportarConsultaSqlite : public ExportarConsulta {};
+
+TEST_P(ExportarConsultaSqlite, UnaLecturaCortadaNoDejaLibroYLoDice) {
+    bool cancelado = false;
+    e_->programa().AlProcesarEventos([&] {
+        if (!std::exchange(cancelado, true)) e_->g().Datos().Conexion()->Cancel();
+    });
+    e_->operador().Responder(Respuesta::Aceptar);
+    EXPECT_TRUE(Exportar(QString::fromUtf8(kConsulta)).isEmpty());
+    EXPECT_TRUE(e_->Archivos().isEmpty()) << e_->Archivos().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(e_->abiertos.isEmpty());
+    ASSERT_EQ(e_->operador().Dialogos().size(), 1);
+    const QString texto = e_->operador().Dialogos().front().texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("No se pudo leer la consulta completa: la lectura se interrumpió "
+                                                "después de 1 filas")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("La consulta fue cancelada."))) << texto.toStdString();
+    EXPECT_EQ(e_->exportar().Cartel().Ventana(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motor, ExportarConsultaSqlite, ::testing::Values(Backend::SQLite),
                          [](const auto& info) { return NombreBackend(info.param); });
 
 // ---- Column letters -------------------------------------------------------------

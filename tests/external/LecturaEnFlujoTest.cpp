@@ -202,7 +202,7 @@ TEST_P(LecturaEnFlujoSqlite, SoloAvanza) {
 // whole.
 TEST_P(LecturaEnFlujoSqlite, CancelarDejaLaLecturaCortaYLoDice) {
     Recordset rs;
-    ASSERT_TRUE(Abrir(QStringLiteral("SELECT ID FROM LECTURA ORDER BY ID"), rs, ado::adUseServer));
+    ASSERT_TRUE(Abrir(QStringLiteral("SELECT ID FROM LECTURA ORDER BY CODIGO, ID"), rs, ado::adUseServer));
     ASSERT_TRUE(rs.EnFlujo());
     rs.MoveNext();
     da_->Conexion()->Errors().Clear();

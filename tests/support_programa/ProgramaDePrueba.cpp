@@ -15,6 +15,9 @@ ProgramaDePrueba::ProgramaDePrueba(const BaseDePrueba* base, const QString& nomb
     e.nombrePrograma = nombrePrograma;
     if (base_) e.ajustesDatos = base_->Ajustes();
     e.reloj = [ahora = ahora_] { return *ahora; };
+    e.procesarEventos = [alProcesar = alProcesarEventos_] {
+        if (*alProcesar) (*alProcesar)();
+    };
     g_ = std::make_unique<ModGlobal>(e, &operador_);
     g_->Sistema().FijarCarpetaTemporal(CarpetaTemporal());
     g_->Sistema().FijarNombreMaquina(QStringLiteral("  pc-07 "));

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,10 @@ public:
     void FijarAhora(const QDateTime& ahora) { *ahora_ = ahora; }
     QDateTime Ahora() const { return *ahora_; }
 
+    // Run where the program lets pending user-interface events run (nothing
+    // by default).
+    void AlProcesarEventos(std::function<void()> f) { *alProcesarEventos_ = std::move(f); }
+
     // The folder SystemInfo reports as temporary (exists, no trailing separator).
     QString CarpetaTemporal() const;
     QString CarpetaPrograma() const { return carpeta_.path(); }
@@ -46,6 +51,7 @@ private:
     QTemporaryDir carpeta_;
     OperadorGuionado operador_;
     std::shared_ptr<QDateTime> ahora_;
+    std::shared_ptr<std::function<void()>> alProcesarEventos_ = std::make_shared<std::function<void()>>();
     std::unique_ptr<ModGlobal> g_;
 };
 
