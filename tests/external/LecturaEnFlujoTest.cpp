@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 using namespace corvan;
 using namespace corvan::prueba;
 
@@ -212,6 +214,21 @@ TEST_P(LecturaEnFlujoSqlite, CancelarDejaLaLecturaCortaYLoDice) {
     EXPECT_TRUE(rs.LecturaFallida());
     EXPECT_EQ(NativoDelPrimerError(*da_), 3617);
     EXPECT_TRUE(rs[0].EsNulo());
+}
+
+// The command's time limit counts the engine's work for each row, not the
+// time the reader spends between rows.
+TEST_P(LecturaEnFlujoSqlite, ElLimiteDeTiempoNoCuentaLaPausaDelLector) {
+    da_->Conexion()->SetCommandTimeout(1);
+    Recordset rs;
+    ASSERT_TRUE(Abrir(QStringLiteral("SELECT a.ID, b.ID AS B, c.ID AS C FROM LECTURA a, LECTURA b, LECTURA c"), rs,
+                      ado::adUseServer));
+    ASSERT_TRUE(rs.EnFlujo());
+    QThread::msleep(1300);
+    long filas = 0;
+    for (; !rs.Eof(); rs.MoveNext()) ++filas;
+    EXPECT_FALSE(rs.LecturaFallida()) << da_->Conexion()->Errors().Item(0).Description.toStdString();
+    EXPECT_EQ(filas, kFilas * kFilas * kFilas);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motor, LecturaEnFlujoSqlite, ::testing::Values(Backend::SQLite),

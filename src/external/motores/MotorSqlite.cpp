@@ -264,7 +264,12 @@ int MotorSqlite::Ocupada(void* yo, int intentos) {
 
 int MotorSqlite::Progreso(void* yo) {
     auto* m = static_cast<MotorSqlite*>(yo);
-    if (m->tiempoComando_ > 0 && m->cronometro_.isValid() && m->cronometro_.elapsed() > m->tiempoComando_ * 1000LL) {
+    if (m->tiempoComando_ <= 0) return 0;
+    if (!m->cronometro_.isValid()) {
+        m->cronometro_.start();
+        return 0;
+    }
+    if (m->cronometro_.elapsed() > m->tiempoComando_ * 1000LL) {
         m->vencido_ = true;
         return 1;
     }
@@ -434,16 +439,19 @@ public:
     void Agregar(sqlite3_stmt* st) {
         const int n = static_cast<int>(clases_.size());
         for (int i = 0; i < n; ++i) {
+            // One call to the statement per cell, then the value's own
+            // accessors (the connection is used by one thread).
+            sqlite3_value* v = sqlite3_column_value(st, i);
             Cruda k;
-            k.tipo = sqlite3_column_type(st, i);
+            k.tipo = sqlite3_value_type(v);
             switch (k.tipo) {
-                case SQLITE_INTEGER: k.i = sqlite3_column_int64(st, i); break;
-                case SQLITE_FLOAT: k.d = sqlite3_column_double(st, i); break;
+                case SQLITE_INTEGER: k.i = sqlite3_value_int64(v); break;
+                case SQLITE_FLOAT: k.d = sqlite3_value_double(v); break;
                 case SQLITE_TEXT:
                 case SQLITE_BLOB: {
-                    const void* p = k.tipo == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, i))
-                                                          : sqlite3_column_blob(st, i);
-                    k.largo = sqlite3_column_bytes(st, i);
+                    const void* p = k.tipo == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
+                                                          : sqlite3_value_blob(v);
+                    k.largo = sqlite3_value_bytes(v);
                     k.i = Guardar(static_cast<const char*>(p), k.largo);
                     break;
                 }
@@ -674,21 +682,25 @@ public:
     Valor Celda(int columna) const override {
         if (fin_ || columna < 0 || columna >= static_cast<int>(clases_.size())) return {};
         if (retenidas_) return retenidas_->Celda(static_cast<size_t>(actual_ - base_), columna);
-        const int tipo = sqlite3_column_type(st_, columna);
+        // One call to the statement, then the value's own accessors (the
+        // connection is used by one thread, and the statement does not move
+        // while the value is read).
+        sqlite3_value* v = sqlite3_column_value(st_, columna);
+        const int tipo = sqlite3_value_type(v);
         qint64 i = 0;
         double d = 0;
         const char* p = nullptr;
         int largo = 0;
         switch (tipo) {
-            case SQLITE_INTEGER: i = sqlite3_column_int64(st_, columna); break;
-            case SQLITE_FLOAT: d = sqlite3_column_double(st_, columna); break;
+            case SQLITE_INTEGER: i = sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT: d = sqlite3_value_double(v); break;
             case SQLITE_TEXT:
-                p = reinterpret_cast<const char*>(sqlite3_column_text(st_, columna));
-                largo = sqlite3_column_bytes(st_, columna);
+                p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                largo = sqlite3_value_bytes(v);
                 break;
             case SQLITE_BLOB:
-                p = static_cast<const char*>(sqlite3_column_blob(st_, columna));
-                largo = sqlite3_column_bytes(st_, columna);
+                p = static_cast<const char*>(sqlite3_value_blob(v));
+                largo = sqlite3_value_bytes(v);
                 break;
             default: break;
         }
@@ -737,8 +749,11 @@ private:
     // the engine refuses (error_ holds why).
     bool Paso() {
         if (!st_) return false;
+        // The command's time limit counts each step on its own: the clock
+        // starts at the step's first progress call (see Progreso), so a
+        // step that only hands over the next row reads no clock.
         m_->vencido_ = false;
-        m_->cronometro_.start();
+        m_->cronometro_.invalidate();
         const int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW) {
             ++leidas_;
