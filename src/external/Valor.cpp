@@ -8,9 +8,9 @@ namespace corvan {
 
 QDateTime FechaHoraNaive(const QDate& d, const QTime& t) {
     // UTC is used only as a zone without daylight-saving gaps, so that every
-    // wall-clock reading the database holds can be represented. Given as a
-    // time spec, the date-time is kept inline: no zone object is allocated
-    // for each value read.
+    // wall-clock reading the database holds can be represented. Given as
+    // Qt::UTC rather than a QTimeZone, the date-time is kept inline: no zone
+    // object is allocated for each value read.
     return QDateTime(d, t, Qt::UTC);
 }
 

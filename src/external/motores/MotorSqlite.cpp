@@ -71,19 +71,36 @@ TipoDeclarado LeerDeclarado(const char* decl) {
     return t;
 }
 
-Valor LeerCelda(sqlite3_stmt* st, int i) {
-    switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: return Valor(static_cast<qint64>(sqlite3_column_int64(st, i)));
-        case SQLITE_FLOAT: return Valor(sqlite3_column_double(st, i));
+// A cell of the current row as SQLite holds it: its storage class and its
+// number, or where its bytes lie (valid until the statement moves).
+struct CeldaSqlite {
+    int tipo = SQLITE_NULL;
+    qint64 i = 0;
+    double d = 0;
+    const char* p = nullptr;
+    int largo = 0;
+};
+
+CeldaSqlite LeerCelda(sqlite3_stmt* st, int columna) {
+    // One call to the statement, then the value's own accessors (the
+    // connection is used by one thread).
+    sqlite3_value* v = sqlite3_column_value(st, columna);
+    CeldaSqlite c;
+    c.tipo = sqlite3_value_type(v);
+    switch (c.tipo) {
+        case SQLITE_INTEGER: c.i = sqlite3_value_int64(v); break;
+        case SQLITE_FLOAT: c.d = sqlite3_value_double(v); break;
         case SQLITE_TEXT:
-            return Valor(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                           sqlite3_column_bytes(st, i)));
-        case SQLITE_BLOB: {
-            const void* p = sqlite3_column_blob(st, i);
-            return Valor(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(st, i)));
-        }
-        default: return {};
+            c.p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            c.largo = sqlite3_value_bytes(v);
+            break;
+        case SQLITE_BLOB:
+            c.p = static_cast<const char*>(sqlite3_value_blob(v));
+            c.largo = sqlite3_value_bytes(v);
+            break;
+        default: break;
     }
+    return c;
 }
 
 // Brings a stored value to the kind its column declares.
@@ -113,8 +130,12 @@ Valor AClase(const Valor& v, Clase c) {
 // A cell as its column's kind, from its storage class and its number or
 // bytes: the common cases go straight to the final value, the rest the
 // general way (AClase over the stored value).
-Valor ValorDeClase(int tipo, qint64 i, double d, const char* p, int largo, Clase c) {
-    switch (tipo) {
+Valor ValorDeClase(const CeldaSqlite& k, Clase c) {
+    const qint64 i = k.i;
+    const double d = k.d;
+    const char* p = k.p;
+    const int largo = k.largo;
+    switch (k.tipo) {
         case SQLITE_NULL: return {};
         case SQLITE_INTEGER:
             if (c == Clase::Entero || c == Clase::Desconocida) return Valor(i);
@@ -439,24 +460,13 @@ public:
     void Agregar(sqlite3_stmt* st) {
         const int n = static_cast<int>(clases_.size());
         for (int i = 0; i < n; ++i) {
-            // One call to the statement per cell, then the value's own
-            // accessors (the connection is used by one thread).
-            sqlite3_value* v = sqlite3_column_value(st, i);
+            const CeldaSqlite c = LeerCelda(st, i);
             Cruda k;
-            k.tipo = sqlite3_value_type(v);
-            switch (k.tipo) {
-                case SQLITE_INTEGER: k.i = sqlite3_value_int64(v); break;
-                case SQLITE_FLOAT: k.d = sqlite3_value_double(v); break;
-                case SQLITE_TEXT:
-                case SQLITE_BLOB: {
-                    const void* p = k.tipo == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
-                                                          : sqlite3_value_blob(v);
-                    k.largo = sqlite3_value_bytes(v);
-                    k.i = Guardar(static_cast<const char*>(p), k.largo);
-                    break;
-                }
-                default: break;
-            }
+            k.tipo = c.tipo;
+            k.largo = c.largo;
+            if (c.tipo == SQLITE_FLOAT) k.d = c.d;
+            else if (c.tipo == SQLITE_TEXT || c.tipo == SQLITE_BLOB) k.i = Guardar(c.p ? c.p : "", c.largo);
+            else k.i = c.i;
             celdas_.push_back(k);
         }
         ++filas_;
@@ -464,9 +474,13 @@ public:
     size_t Cantidad() const override { return filas_; }
     Valor Celda(size_t fila, int columna) const override {
         const Cruda& k = celdas_[fila * clases_.size() + static_cast<size_t>(columna)];
-        const bool bytes = k.tipo == SQLITE_TEXT || k.tipo == SQLITE_BLOB;
-        return ValorDeClase(k.tipo, k.i, k.d, bytes ? Bytes(k.i) : nullptr, k.largo,
-                            clases_[static_cast<size_t>(columna)]);
+        CeldaSqlite c;
+        c.tipo = k.tipo;
+        c.largo = k.largo;
+        if (k.tipo == SQLITE_FLOAT) c.d = k.d;
+        else if (k.tipo == SQLITE_TEXT || k.tipo == SQLITE_BLOB) c.p = Bytes(k.i);
+        else c.i = k.i;
+        return ValorDeClase(c, clases_[static_cast<size_t>(columna)]);
     }
     // The stored value, before its column's kind is applied.
     Valor Guardada(size_t fila, int columna) const {
@@ -682,31 +696,11 @@ public:
     Valor Celda(int columna) const override {
         if (fin_ || columna < 0 || columna >= static_cast<int>(clases_.size())) return {};
         if (retenidas_) return retenidas_->Celda(static_cast<size_t>(actual_ - base_), columna);
-        // One call to the statement, then the value's own accessors (the
-        // connection is used by one thread, and the statement does not move
-        // while the value is read).
-        sqlite3_value* v = sqlite3_column_value(st_, columna);
-        const int tipo = sqlite3_value_type(v);
-        qint64 i = 0;
-        double d = 0;
-        const char* p = nullptr;
-        int largo = 0;
-        switch (tipo) {
-            case SQLITE_INTEGER: i = sqlite3_value_int64(v); break;
-            case SQLITE_FLOAT: d = sqlite3_value_double(v); break;
-            case SQLITE_TEXT:
-                p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                largo = sqlite3_value_bytes(v);
-                break;
-            case SQLITE_BLOB:
-                p = static_cast<const char*>(sqlite3_value_blob(v));
-                largo = sqlite3_value_bytes(v);
-                break;
-            default: break;
-        }
+        const CeldaSqlite c = LeerCelda(st_, columna);
         const Clase clase = clases_[static_cast<size_t>(columna)];
-        if (tipo == SQLITE_TEXT && clase == Clase::Texto) return Valor(textos_[static_cast<size_t>(columna)].Texto(p, largo));
-        return ValorDeClase(tipo, i, d, p, largo, clase);
+        if (c.tipo == SQLITE_TEXT && clase == Clase::Texto)
+            return Valor(textos_[static_cast<size_t>(columna)].Texto(c.p, c.largo));
+        return ValorDeClase(c, clase);
     }
 
     long Contar() override {
@@ -825,7 +819,7 @@ bool MotorSqlite::EjecutarPreparada(sqlite3_stmt* st, Resultado* r, ErrorMotor* 
         }
         FilaResultado fila;
         fila.reserve(static_cast<size_t>(ncol));
-        for (int i = 0; i < ncol; ++i) fila.push_back(AClase(LeerCelda(st, i), tipos[static_cast<size_t>(i)].clase));
+        for (int i = 0; i < ncol; ++i) fila.push_back(ValorDeClase(LeerCelda(st, i), tipos[static_cast<size_t>(i)].clase));
         r->filas.push_back(std::move(fila));
     }
     if (rc != SQLITE_DONE) {
