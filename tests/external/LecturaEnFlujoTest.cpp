@@ -77,21 +77,29 @@ protected:
 struct CasoLectura {
     const char* nombre;
     const char* sql;
-    int filas;         // worked out from the fixture by hand
-    bool enFlujoSqlite;  // whether SQLite hands it over row by row
+    int filas;             // worked out from the fixture by hand
+    bool enFlujoSqlite;    // whether SQLite hands it over row by row
+    bool enFlujoPostgres;  // whether PostgreSQL does
 };
 
 // The same rows, values and count as a held read, for reads the engine hands
-// over row by row and for those it cannot (a computed column, a batch).
+// over row by row and for those it cannot (a computed column on SQLite, a
+// text of undeclared length on PostgreSQL, a batch).
 TEST_P(LecturaEnFlujo, DaLasMismasFilasQueLaLecturaRetenida) {
     const CasoLectura casos[] = {
-        {"whole table", "SELECT * FROM LECTURA", kFilas, true},
-        {"filter, reverse order", "SELECT ID, MONTO FROM LECTURA WHERE CODIGO = 'C1' ORDER BY ID DESC", 14, true},
-        {"top rows", "SELECT TOP 5 ID, FECHA FROM LECTURA ORDER BY ID", 5, true},
-        {"trailing comment", "SELECT ID, CODIGO FROM LECTURA WHERE ID > 30 -- the last ten", 10, true},
-        {"no row", "SELECT * FROM LECTURA WHERE ID > 1000", 0, true},
-        {"computed column", "SELECT ID, ID * 2 AS DOBLE FROM LECTURA", kFilas, false},
-        {"batch", "SELECT ID FROM LECTURA WHERE ID < 4; SELECT 1 AS UNO", 3, false},
+        {"whole table", "SELECT * FROM LECTURA", kFilas, true, true},
+        {"filter, reverse order", "SELECT ID, MONTO FROM LECTURA WHERE CODIGO = 'C1' ORDER BY ID DESC", 14, true,
+         true},
+        {"top rows", "SELECT TOP 5 ID, FECHA FROM LECTURA ORDER BY ID", 5, true, true},
+        {"trailing comment", "SELECT ID, CODIGO FROM LECTURA WHERE ID > 30 -- the last ten", 10, true, true},
+        {"trailing semicolon", "SELECT ID FROM LECTURA WHERE ID <= 7;", 7, true, true},
+        {"no row", "SELECT * FROM LECTURA WHERE ID > 1000", 0, true, true},
+        {"computed column", "SELECT ID, ID * 2 AS DOBLE FROM LECTURA", kFilas, false, true},
+        {"text of undeclared length", "SELECT ID, ISNULL(CODIGO, '') AS C FROM LECTURA", kFilas,
+         false, false},
+        {"a join and a group", "SELECT a.CODIGO, COUNT(*) AS N FROM LECTURA a JOIN LECTURA b ON b.ID = a.ID "
+                               "GROUP BY a.CODIGO ORDER BY a.CODIGO", 3, false, true},
+        {"batch", "SELECT ID FROM LECTURA WHERE ID < 4; SELECT 1 AS UNO", 3, false, false},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -100,12 +108,13 @@ TEST_P(LecturaEnFlujo, DaLasMismasFilasQueLaLecturaRetenida) {
         ASSERT_TRUE(Abrir(sql, retenida, ado::adUseClient));
         ASSERT_TRUE(Abrir(sql, enFlujo, ado::adUseServer));
         EXPECT_FALSE(retenida.EnFlujo());
-        EXPECT_EQ(enFlujo.EnFlujo(), Sqlite() && caso.enFlujoSqlite);
+        EXPECT_EQ(enFlujo.EnFlujo(), Sqlite() ? caso.enFlujoSqlite : caso.enFlujoPostgres);
         EXPECT_EQ(enFlujo.RecordCount(), caso.filas);
         ASSERT_EQ(enFlujo.CantidadCampos(), retenida.CantidadCampos());
         for (int c = 0; c < enFlujo.CantidadCampos(); ++c) {
             EXPECT_EQ(enFlujo.Fields(c)->Name(), retenida.Fields(c)->Name());
             EXPECT_EQ(enFlujo.Fields(c)->Type(), retenida.Fields(c)->Type());
+            EXPECT_EQ(enFlujo.Fields(c)->DefinedSize(), retenida.Fields(c)->DefinedSize());
         }
         EXPECT_EQ(enFlujo.Bof(), caso.filas == 0);
         const QStringList esperadas = Filas(retenida);
@@ -121,20 +130,30 @@ TEST_P(LecturaEnFlujo, DaLasMismasFilasQueLaLecturaRetenida) {
 // write, a transaction undone) do not change what it reads: it goes on with
 // the values the table had when it was opened.
 TEST_P(LecturaEnFlujo, LoQueCorreEnLaMismaConexionNoCambiaLaLectura) {
+    // Each row of the table 1,600 times: longer than what an engine hands
+    // over at once.
+    constexpr long kVeces = kFilas * kFilas;
     Recordset rs;
-    ASSERT_TRUE(Abrir(QStringLiteral("SELECT ID, MONTO FROM LECTURA ORDER BY ID"), rs, ado::adUseServer));
+    ASSERT_TRUE(Abrir(QStringLiteral("SELECT a.ID, a.MONTO FROM LECTURA a, LECTURA b, LECTURA c "
+                                     "ORDER BY a.ID, b.ID, c.ID"),
+                      rs, ado::adUseServer));
     for (int i = 0; i < 3; ++i) rs.MoveNext();
     Ok(QStringLiteral("UPDATE LECTURA SET MONTO = 0"));
     ASSERT_TRUE(da_->Conexion()->BeginTrans());
     Ok(QStringLiteral("DELETE FROM LECTURA WHERE ID > 20"));
     ASSERT_TRUE(da_->Conexion()->RollbackTrans());
-    int id = 4;
-    for (; !rs.Eof(); rs.MoveNext(), ++id) {
-        EXPECT_EQ(rs[0].ComoEntero(), id);
-        EXPECT_EQ(rs[1].ComoImporte(), Importe::DesdeTexto(QString::number(id * 1.25, 'f', 2)).value());
+    long fila = 3;
+    for (; !rs.Eof(); rs.MoveNext(), ++fila) {
+        const long id = 1 + fila / kVeces;
+        if (rs[0].ComoEntero() != id ||
+            rs[1].ComoImporte() != Importe::DesdeTexto(QString::number(id * 1.25, 'f', 2)).value()) {
+            ADD_FAILURE() << "row " << fila << ": " << rs[0].ComoTexto().toStdString() << " "
+                          << rs[1].ComoTexto().toStdString();
+            break;
+        }
     }
-    EXPECT_EQ(id, kFilas + 1);
-    EXPECT_EQ(rs.RecordCount(), kFilas);
+    EXPECT_EQ(fila, kFilas * kVeces);
+    EXPECT_EQ(rs.RecordCount(), kFilas * kVeces);
     // And the write did happen.
     Recordset suma;
     ASSERT_TRUE(Abrir(QStringLiteral("SELECT SUM(MONTO) AS S FROM LECTURA"), suma, ado::adUseClient));
@@ -142,18 +161,19 @@ TEST_P(LecturaEnFlujo, LoQueCorreEnLaMismaConexionNoCambiaLaLectura) {
 }
 
 // Rows another workstation adds and commits after the read was opened are
-// neither read nor counted.
+// neither read nor counted (a read long enough that the engine has not
+// handed it all over when the rows are added).
 TEST_P(LecturaEnFlujo, OtraEstacionQueEscribeNoCambiaLaLectura) {
     Recordset rs;
-    ASSERT_TRUE(Abrir(QStringLiteral("SELECT ID FROM LECTURA"), rs, ado::adUseServer));
+    ASSERT_TRUE(Abrir(QStringLiteral("SELECT a.ID FROM LECTURA a, LECTURA b, LECTURA c"), rs, ado::adUseServer));
     rs.MoveNext();
     std::unique_ptr<DataAccess> otra = base_->Conectar();
     Ok(QStringLiteral("INSERT INTO LECTURA VALUES (100, 'X', 1, '01/04/2026')"), otra.get());
     Ok(QStringLiteral("INSERT INTO LECTURA VALUES (101, 'X', 1, '01/04/2026')"), otra.get());
-    EXPECT_EQ(rs.RecordCount(), kFilas);
-    int filas = 1;  // the first row, already passed
+    EXPECT_EQ(rs.RecordCount(), kFilas * kFilas * kFilas);
+    long filas = 1;  // the first row, already passed
     for (; !rs.Eof(); rs.MoveNext()) ++filas;
-    EXPECT_EQ(filas, kFilas);
+    EXPECT_EQ(filas, kFilas * kFilas * kFilas);
 }
 
 // The connection closed under the read: the rows not yet reached are still
@@ -171,11 +191,11 @@ TEST_P(LecturaEnFlujo, CerrarLaConexionNoPierdeLasFilas) {
 INSTANTIATE_TEST_SUITE_P(Motores, LecturaEnFlujo, ::testing::Values(Backend::SQLite, Backend::Postgres),
                          [](const auto& info) { return NombreBackend(info.param); });
 
-class LecturaEnFlujoSqlite : public LecturaEnFlujo {};
+class LecturaQueSoloAvanza : public LecturaEnFlujo {};
 
 // It only moves forward: going back or to the last row is refused with the
 // reason in the connection's errors, and the current row stays.
-TEST_P(LecturaEnFlujoSqlite, SoloAvanza) {
+TEST_P(LecturaQueSoloAvanza, SoloAvanza) {
     Recordset rs;
     ASSERT_TRUE(Abrir(QStringLiteral("SELECT ID FROM LECTURA ORDER BY ID"), rs, ado::adUseServer));
     ASSERT_TRUE(rs.EnFlujo());
@@ -201,24 +221,31 @@ TEST_P(LecturaEnFlujoSqlite, SoloAvanza) {
 
 // A read the operator cancels half-way ends there and says so: Eof, the
 // failure flag and the engine's reason, never a short result passed off as
-// whole.
-TEST_P(LecturaEnFlujoSqlite, CancelarDejaLaLecturaCortaYLoDice) {
+// whole. (The rows the engine had already handed over may still be read:
+// SQLite stops at the next row, PostgreSQL at the next block.)
+TEST_P(LecturaQueSoloAvanza, CancelarDejaLaLecturaCortaYLoDice) {
     Recordset rs;
-    ASSERT_TRUE(Abrir(QStringLiteral("SELECT ID FROM LECTURA ORDER BY CODIGO, ID"), rs, ado::adUseServer));
+    ASSERT_TRUE(Abrir(QStringLiteral("SELECT a.ID, b.ID AS B, c.ID AS C FROM LECTURA a, LECTURA b, LECTURA c"), rs,
+                      ado::adUseServer));
     ASSERT_TRUE(rs.EnFlujo());
     rs.MoveNext();
     da_->Conexion()->Errors().Clear();
     da_->Conexion()->Cancel();
-    rs.MoveNext();
-    EXPECT_TRUE(rs.Eof());
+    long filas = 1;
+    for (rs.MoveNext(); !rs.Eof(); rs.MoveNext()) ++filas;
+    EXPECT_LT(filas, kFilas * kFilas * kFilas);
     EXPECT_TRUE(rs.LecturaFallida());
     EXPECT_EQ(NativoDelPrimerError(*da_), 3617);
     EXPECT_TRUE(rs[0].EsNulo());
+    // The connection is usable again.
+    Recordset otra;
+    ASSERT_TRUE(Abrir(QStringLiteral("SELECT COUNT(*) AS N FROM LECTURA"), otra, ado::adUseClient));
+    EXPECT_EQ(otra[0].ComoEntero(), kFilas);
 }
 
 // The command's time limit counts the engine's work for each row, not the
 // time the reader spends between rows.
-TEST_P(LecturaEnFlujoSqlite, ElLimiteDeTiempoNoCuentaLaPausaDelLector) {
+TEST_P(LecturaQueSoloAvanza, ElLimiteDeTiempoNoCuentaLaPausaDelLector) {
     da_->Conexion()->SetCommandTimeout(1);
     Recordset rs;
     ASSERT_TRUE(Abrir(QStringLiteral("SELECT a.ID, b.ID AS B, c.ID AS C FROM LECTURA a, LECTURA b, LECTURA c"), rs,
@@ -231,7 +258,62 @@ TEST_P(LecturaEnFlujoSqlite, ElLimiteDeTiempoNoCuentaLaPausaDelLector) {
     EXPECT_EQ(filas, kFilas * kFilas * kFilas);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motor, LecturaEnFlujoSqlite, ::testing::Values(Backend::SQLite),
+INSTANTIATE_TEST_SUITE_P(Motores, LecturaQueSoloAvanza, ::testing::Values(Backend::SQLite, Backend::Postgres),
+                         [](const auto& info) { return NombreBackend(info.param); });
+
+class LecturaEnFlujoPostgres : public LecturaEnFlujo {
+protected:
+    // Sessions of the test database, other than the asking one, left inside
+    // a transaction.
+    long SesionesEnTransaccion(DataAccess& da) {
+        Recordset rs;
+        EXPECT_TRUE(da.AbrirConsulta(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE datname = "
+                                                    "current_database() AND pid <> pg_backend_pid() AND state "
+                                                    "LIKE 'idle in transaction%'"),
+                                     rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly));
+        return rs.Eof() ? -1 : static_cast<long>(rs[0].ComoEntero());
+    }
+};
+
+// The read's cursor lives in a transaction of its own, which never outlasts
+// the read nor passes for the caller's: a read left half-way and closed, or
+// read to its end, leaves no session inside a transaction (which would hold
+// its locks and its snapshot), and while it is open the connection does not
+// report a transaction the caller never began.
+TEST_P(LecturaEnFlujoPostgres, LaTransaccionDeLaLecturaNoQuedaAbierta) {
+    std::unique_ptr<DataAccess> otra = base_->Conectar();
+    const QString cruce = QStringLiteral("SELECT a.ID, b.ID AS B FROM LECTURA a, LECTURA b, LECTURA c");
+    {
+        Recordset rs;
+        ASSERT_TRUE(Abrir(cruce, rs, ado::adUseServer));
+        ASSERT_TRUE(rs.EnFlujo());
+        EXPECT_EQ(SesionesEnTransaccion(*otra), 1);
+        EXPECT_FALSE(da_->Conexion()->motor().EnTransaccion());
+        EXPECT_EQ(da_->Conexion()->NivelTransaccion(), 0);
+        rs.MoveNext();
+        rs.Close();
+    }
+    EXPECT_EQ(SesionesEnTransaccion(*otra), 0);
+    {
+        Recordset rs;
+        ASSERT_TRUE(Abrir(cruce, rs, ado::adUseServer));
+        long filas = 0;
+        for (; !rs.Eof(); rs.MoveNext()) ++filas;
+        EXPECT_EQ(filas, kFilas * kFilas * kFilas);
+        EXPECT_EQ(SesionesEnTransaccion(*otra), 0);
+    }
+    // A caller's own transaction: the read is held inside it, and sees the
+    // transaction's own writes.
+    ASSERT_TRUE(da_->Conexion()->BeginTrans());
+    Ok(QStringLiteral("DELETE FROM LECTURA WHERE ID > 10"));
+    Recordset rs;
+    ASSERT_TRUE(Abrir(QStringLiteral("SELECT ID FROM LECTURA"), rs, ado::adUseServer));
+    EXPECT_FALSE(rs.EnFlujo());
+    EXPECT_EQ(rs.RecordCount(), 10);
+    ASSERT_TRUE(da_->Conexion()->RollbackTrans());
+}
+
+INSTANTIATE_TEST_SUITE_P(Motor, LecturaEnFlujoPostgres, ::testing::Values(Backend::Postgres),
                          [](const auto& info) { return NombreBackend(info.param); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "MotorPostgres.h"
 
+#include "CeldasPostgres.h"
 #include "TiposAdo.h"
 
 #include <libpq-fe.h>
@@ -12,67 +13,9 @@
 
 namespace corvan {
 
+using namespace pg;
+
 namespace {
-
-// Type OIDs of the built-in types we read.
-enum : unsigned int {
-    kBool = 16, kBytea = 17, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
-    kFloat4 = 700, kFloat8 = 701, kUnknown = 705, kMoney = 790, kBpchar = 1042, kVarchar = 1043,
-    kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestamptz = 1184, kNumeric = 1700
-};
-
-void TipoDeOid(unsigned int oid, int fmod, int* tipo, int* tamano) {
-    switch (oid) {
-        case kBool: *tipo = ado::adBoolean; *tamano = 2; return;
-        case kInt2: *tipo = ado::adSmallInt; *tamano = 2; return;
-        case kInt4: case kOid: *tipo = ado::adInteger; *tamano = 4; return;
-        case kInt8: *tipo = ado::adBigInt; *tamano = 8; return;
-        case kFloat4: *tipo = ado::adSingle; *tamano = 4; return;
-        case kFloat8: *tipo = ado::adDouble; *tamano = 8; return;
-        case kMoney: *tipo = ado::adCurrency; *tamano = 8; return;
-        case kNumeric: *tipo = ado::adNumeric; *tamano = 19; return;
-        case kDate: case kTimestamp: case kTimestamptz: *tipo = ado::adDBTimeStamp; *tamano = 16; return;
-        case kTime: *tipo = ado::adDBTime; *tamano = 8; return;
-        case kBpchar: *tipo = ado::adChar; *tamano = fmod > 4 ? fmod - 4 : 1; return;
-        case kVarchar: *tipo = ado::adVarChar; *tamano = fmod > 4 ? fmod - 4 : ado::kTamanoLargo; return;
-        case kName: *tipo = ado::adVarWChar; *tamano = 63; return;
-        case kText: *tipo = ado::adLongVarWChar; *tamano = ado::kTamanoLargo; return;
-        case kBytea: *tipo = ado::adLongVarBinary; *tamano = ado::kTamanoLargo; return;
-        default: *tipo = ado::adVarWChar; *tamano = ado::kTamanoLargo; return;
-    }
-}
-
-Valor LeerCelda(pg_result* res, int fila, int col, unsigned int oid) {
-    if (PQgetisnull(res, fila, col)) return {};
-    const char* p = PQgetvalue(res, fila, col);
-    const int n = PQgetlength(res, fila, col);
-    switch (oid) {
-        case kBool: return Valor(p[0] == 't');
-        case kInt2: case kInt4: case kInt8: case kOid: return Valor(static_cast<qint64>(QByteArray(p, n).toLongLong()));
-        case kFloat4: case kFloat8: return Valor(QByteArray(p, n).toDouble());
-        case kNumeric: return Valor(Importe::DesdeTexto(QString::fromLatin1(p, n)).value_or(Importe()));
-        case kMoney: {
-            QString t = QString::fromLatin1(p, n);
-            t.remove(QRegularExpression(QStringLiteral("[^0-9.\\-]")));
-            return Valor(Importe::DesdeTexto(t).value_or(Importe()));
-        }
-        case kDate: case kTimestamp: case kTimestamptz: {
-            // timestamptz arrives with its offset; the wall-clock part is kept.
-            QString t = QString::fromLatin1(p, n);
-            const int signo = t.lastIndexOf(QRegularExpression(QStringLiteral("[+-]\\d\\d(:\\d\\d)?$")));
-            if (oid == kTimestamptz && signo > 10) t = t.left(signo);
-            return Valor(LeerFechaIso(t));
-        }
-        case kBytea: {
-            size_t largo = 0;
-            unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &largo);
-            QByteArray bytes(reinterpret_cast<const char*>(b), static_cast<int>(largo));
-            PQfreemem(b);
-            return Valor(bytes);
-        }
-        default: return Valor(QString::fromUtf8(p, n));
-    }
-}
 
 // A result's rows as libpq holds them: a value is converted when read.
 class FilasPg final : public FilasCrudas {
@@ -199,6 +142,7 @@ bool MotorPostgres::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
 }
 
 void MotorPostgres::Cerrar() {
+    if (conn_) TerminarFlujo();
     transaccion_ = transaccionPerdida_ = false;
     {
         std::lock_guard<std::mutex> l(mutexCancelar_);
@@ -214,6 +158,7 @@ void MotorPostgres::Cerrar() {
 }
 
 void MotorPostgres::Interrumpir() {
+    interrumpido_ = true;
     std::lock_guard<std::mutex> l(mutexCancelar_);
     if (cancelar_) {
         char buf[256];
@@ -287,6 +232,29 @@ QString MotorPostgres::NombreTabla(unsigned int oid, int columna, QString* nombr
     return it->first;
 }
 
+void MotorPostgres::LeerColumnas(pg_result* res, const QString& textoOriginal, QList<ColumnaResultado>* columnas,
+                                 std::vector<unsigned int>* oids) {
+    const int ncol = PQnfields(res);
+    const QHash<QString, QString> palabras = PalabrasDelTexto(textoOriginal);
+    oids->assign(static_cast<size_t>(ncol), 0);
+    for (int i = 0; i < ncol; ++i) {
+        ColumnaResultado c;
+        const QString nombre = QString::fromUtf8(PQfname(res, i));
+        if (nombre == nombre.toLower()) {
+            const auto it = palabras.constFind(nombre);
+            c.nombre = it != palabras.constEnd() ? *it : nombre.toUpper();
+        } else {
+            c.nombre = nombre;  // quoted in the engine: keep as it is
+        }
+        (*oids)[static_cast<size_t>(i)] = PQftype(res, i);
+        TipoDeOid(PQftype(res, i), PQfmod(res, i), &c.tipoAdo, &c.tamanoDefinido);
+        const unsigned int tabla = PQftable(res, i);
+        const int col = PQftablecol(res, i);
+        if (tabla != 0 && col > 0) c.tablaOrigen = NombreTabla(tabla, col, &c.columnaOrigen);
+        columnas->append(c);
+    }
+}
+
 bool MotorPostgres::LeerResultado(pg_result*& res, Resultado* r, ErrorMotor* e, const QString& textoOriginal) {
     const auto estado = PQresultStatus(res);
     if (estado == PGRES_COMMAND_OK) {
@@ -304,24 +272,8 @@ bool MotorPostgres::LeerResultado(pg_result*& res, Resultado* r, ErrorMotor* e, 
     r->devuelveFilas = true;
     const int ncol = PQnfields(res);
     const int nfil = PQntuples(res);
-    const QHash<QString, QString> palabras = PalabrasDelTexto(textoOriginal);
-    std::vector<unsigned int> oids(static_cast<size_t>(ncol));
-    for (int i = 0; i < ncol; ++i) {
-        ColumnaResultado c;
-        const QString nombre = QString::fromUtf8(PQfname(res, i));
-        if (nombre == nombre.toLower()) {
-            const auto it = palabras.constFind(nombre);
-            c.nombre = it != palabras.constEnd() ? *it : nombre.toUpper();
-        } else {
-            c.nombre = nombre;  // quoted in the engine: keep as it is
-        }
-        oids[static_cast<size_t>(i)] = PQftype(res, i);
-        TipoDeOid(oids[static_cast<size_t>(i)], PQfmod(res, i), &c.tipoAdo, &c.tamanoDefinido);
-        const unsigned int tabla = PQftable(res, i);
-        const int col = PQftablecol(res, i);
-        if (tabla != 0 && col > 0) c.tablaOrigen = NombreTabla(tabla, col, &c.columnaOrigen);
-        r->columnas.append(c);
-    }
+    std::vector<unsigned int> oids;
+    LeerColumnas(res, textoOriginal, &r->columnas, &oids);
     if (r->sinConvertir) {
         // Character columns without a declared length report the longest
         // value, as the size of an expression's text.
@@ -401,6 +353,8 @@ bool MotorPostgres::Ejecutar(const QString& sql, const QList<Valor>& parametros,
         e->descripcion = QStringLiteral("Sintaxis incorrecta: la sentencia contiene un carácter nulo.");
         return false;
     }
+    TerminarFlujo();
+    interrumpido_ = false;
     if (!Reconectar(e)) return false;
     if (transaccionPerdida_) {
         e->nativo = 3930;
@@ -409,28 +363,14 @@ bool MotorPostgres::Ejecutar(const QString& sql, const QList<Valor>& parametros,
                                         "hay que deshacerla y repetir la operación.");
         return false;
     }
-    std::vector<QByteArray> datos;
-    datos.reserve(static_cast<size_t>(parametros.size()));
-    std::vector<const char*> valores;
-    std::vector<int> largos;
-    std::vector<int> formatos;
-    for (const Valor& v : parametros) {
-        int formato = 0;
-        switch (v.tipo()) {
-            case Valor::Tipo::Nulo: datos.emplace_back(); break;
-            case Valor::Tipo::Booleano: datos.push_back(v.ComoBooleano() ? "true" : "false"); break;
-            case Valor::Tipo::Real: datos.push_back(QByteArray::number(v.ComoDouble(), 'g', 17)); break;
-            case Valor::Tipo::FechaHora: datos.push_back(FechaIso(v.ComoFechaHora()).toUtf8()); break;
-            case Valor::Tipo::Binario: datos.push_back(*v.ComoBytes()); formato = 1; break;
-            default: datos.push_back(v.ComoTexto().toUtf8()); break;
-        }
-        valores.push_back(v.EsNulo() ? nullptr : datos.back().constData());
-        largos.push_back(static_cast<int>(datos.back().size()));
-        formatos.push_back(formato);
+    if (r->enFlujo && !r->devuelveFilas) {
+        bool ok = false;
+        if (AbrirFlujo(sql, parametros, r, e, textoOriginal.isEmpty() ? sql : textoOriginal, &ok)) return ok;
     }
+    const ParametrosPg valores(parametros);
     const QByteArray texto = sql.toUtf8();
-    pg_result* res = PQsendQueryParams(conn_, texto.constData(), static_cast<int>(parametros.size()), nullptr,
-                                       valores.data(), largos.data(), formatos.data(), 0)
+    pg_result* res = PQsendQueryParams(conn_, texto.constData(), valores.Cantidad(), nullptr, valores.Valores(),
+                                       valores.Largos(), valores.Formatos(), 0)
                          ? EsperarResultado()
                          : nullptr;
     const bool ok = LeerResultado(res, r, e, textoOriginal.isEmpty() ? sql : textoOriginal);
@@ -549,6 +489,7 @@ QString MotorPostgres::TipoColumna(const QString& tabla, const QString& columna)
 bool MotorPostgres::ActualizarPorClave(const QString& tabla, const QString& columna, const QString& columnaClave,
                                        const std::vector<ValorPorClave>& filas, qint64* escritas, ErrorMotor* e) {
     *escritas = 0;
+    TerminarFlujo();
     if (filas.empty()) return true;
     const QString t = CitarIdentificador(tabla.toLower());
     const QString c = CitarIdentificador(columna.toLower());
@@ -637,7 +578,9 @@ bool MotorPostgres::ActualizarPorClave(const QString& tabla, const QString& colu
 }
 
 bool MotorPostgres::IniciarTransaccion(ErrorMotor* e) {
-    if (!conn_ || !Reconectar(e)) return false;
+    if (!conn_) return false;
+    TerminarFlujo();
+    if (!Reconectar(e)) return false;
     transaccionPerdida_ = false;
     transaccion_ = Comando("BEGIN", e);
     return transaccion_;
@@ -645,6 +588,7 @@ bool MotorPostgres::IniciarTransaccion(ErrorMotor* e) {
 
 bool MotorPostgres::ConfirmarTransaccion(ErrorMotor* e) {
     if (!conn_) return false;
+    TerminarFlujo();
     if (!Reconectar(e)) return false;
     if (transaccionPerdida_) {
         transaccion_ = transaccionPerdida_ = false;
@@ -661,6 +605,7 @@ bool MotorPostgres::ConfirmarTransaccion(ErrorMotor* e) {
 
 bool MotorPostgres::DeshacerTransaccion(ErrorMotor* e) {
     if (!conn_) return false;
+    TerminarFlujo();
     transaccion_ = false;
     if (transaccionPerdida_ || PQstatus(conn_) != CONNECTION_OK) {
         // The server already dropped it with the connection.
@@ -671,7 +616,8 @@ bool MotorPostgres::DeshacerTransaccion(ErrorMotor* e) {
 }
 
 bool MotorPostgres::EnTransaccion() const {
-    if (!conn_) return false;
+    // A row-by-row read's own transaction is not the caller's.
+    if (!conn_ || flujo_) return false;
     if (transaccionPerdida_ || (transaccion_ && PQstatus(conn_) != CONNECTION_OK)) return true;
     const auto s = PQtransactionStatus(conn_);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
@@ -693,6 +639,7 @@ QStringList MotorPostgres::ClavePrimaria(const QString& tabla) {
 void MotorPostgres::FijarTiempoComando(int segundos) {
     tiempoComandoSeg_ = segundos;
     if (!conn_) return;
+    TerminarFlujo();
     const QByteArray sql = "SET statement_timeout = " + QByteArray::number(static_cast<qint64>(segundos) * 1000);
     PQclear(PQexec(conn_, sql.constData()));
 }

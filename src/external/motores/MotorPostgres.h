@@ -11,6 +11,7 @@
 #include "Motor.h"
 
 #include <QHash>
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -58,6 +59,21 @@ public:
     static int NativoDeEstado(const QString& estado);
 
 private:
+    class Flujo;
+
+    // A read handed over row by row: the statement becomes a cursor in a
+    // read-only transaction of its own that sees one snapshot, so the rows,
+    // and their count asked at any time, are those of the moment it opened.
+    // Only outside a caller's transaction. false when the statement is not
+    // one such a read can take (the caller then runs it as usual); true when
+    // it decided, with *ok the statement's own outcome.
+    bool AbrirFlujo(const QString& sql, const QList<Valor>& parametros, Resultado* r, ErrorMotor* e,
+                    const QString& textoOriginal, bool* ok);
+    // Reads the rest of an open row-by-row read into memory and ends its
+    // transaction: before anything else runs on the connection.
+    void TerminarFlujo();
+    void LeerColumnas(pg_result* res, const QString& textoOriginal, QList<ColumnaResultado>* columnas,
+                      std::vector<unsigned int>* oids);
     // A connection the server closed (restart, pg_terminate_backend, network)
     // is opened again before the next statement. A transaction that was open
     // is lost with it: until the caller's ROLLBACK, statements and COMMIT are
@@ -84,6 +100,8 @@ private:
     static constexpr int kFilasPorSentencia = 1000;
 
     pg_conn* conn_ = nullptr;
+    Flujo* flujo_ = nullptr;                     // the row-by-row read whose cursor is open
+    std::atomic<bool> interrumpido_{false};      // Interrumpir called since the last statement began
     pg_conn* observador_ = nullptr;
     std::vector<std::pair<QByteArray, QByteArray>> parametros_;  // what conn_ was opened with
     pg_cancel* cancelar_ = nullptr;

@@ -1,0 +1,250 @@
+// PostgreSQL's row-by-row reads: a cursor in a read-only, repeatable-read
+// transaction of its own, fetched in blocks. Between blocks the connection
+// is free, so the row count can be asked over the same snapshot; before any
+// other statement the motor reads the rest into memory and commits
+// (TerminarFlujo), so a caller's statements never run inside this
+// transaction.
+#include "CeldasPostgres.h"
+#include "MotorPostgres.h"
+#include "TiposAdo.h"
+
+#include <libpq-fe.h>
+
+#include <QRegularExpression>
+#include <deque>
+
+namespace corvan {
+
+using namespace pg;
+
+namespace {
+
+constexpr int kFilasPorBloque = 2000;
+const char* const kDeclarar = "DECLARE corvan_flujo NO SCROLL CURSOR FOR ";
+const char* const kTraer = "FETCH FORWARD 2000 FROM corvan_flujo";
+const char* const kTraerTodo = "FETCH ALL FROM corvan_flujo";
+
+// A single SELECT (or WITH ... SELECT): the only statements a cursor takes.
+bool PareceConsulta(const QString& sql) {
+    static const QRegularExpression inicio(QStringLiteral("^\\s*(select|with)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return inicio.match(sql).hasMatch();
+}
+
+}  // namespace
+
+class MotorPostgres::Flujo final : public FlujoFilas {
+public:
+    Flujo(MotorPostgres* motor, QByteArray texto, const QList<Valor>& parametros)
+        : m_(motor), texto_(std::move(texto)), parametros_(parametros) {}
+    ~Flujo() override {
+        if (abierto_) Terminar(true);
+        for (pg_result* b : bloques_) PQclear(b);
+    }
+    Flujo(const Flujo&) = delete;
+    Flujo& operator=(const Flujo&) = delete;
+
+    // Sends a statement (with the read's parameters when asked) and waits
+    // for its result as the motor's own statements do.
+    pg_result* Enviar(const QByteArray& sql, bool conParametros) const {
+        const ParametrosPg p(conParametros ? parametros_ : QList<Valor>());
+        return PQsendQueryParams(m_->conn_, sql.constData(), p.Cantidad(), nullptr, p.Valores(), p.Largos(),
+                                 p.Formatos(), 0)
+                   ? m_->EsperarResultado()
+                   : nullptr;
+    }
+
+    // The cursor is declared: reads the first block, so that a statement
+    // that fails at once fails when it is opened, as a held read does.
+    bool Empezar(std::vector<unsigned int> oids, ErrorMotor* e) {
+        oids_ = std::move(oids);
+        abierto_ = true;
+        m_->flujo_ = this;
+        Traer(false);
+        if (fallo_) {
+            *e = error_;
+            return false;
+        }
+        vacio_ = fin_ = bloques_.empty();
+        return true;
+    }
+
+    bool Vacio() const override { return vacio_; }
+
+    bool IrA(long fila) override {
+        if (fila < actual_) return false;
+        while (actual_ < fila && !fin_) {
+            ++actual_;
+            ++indice_;
+            while (!bloques_.empty() && indice_ >= PQntuples(bloques_.front())) {
+                PQclear(bloques_.front());
+                bloques_.pop_front();
+                indice_ = 0;
+                if (bloques_.empty() && abierto_) Traer(false);
+            }
+            fin_ = bloques_.empty();
+        }
+        actual_ = fila;
+        return !fin_;
+    }
+
+    Valor Celda(int columna) const override {
+        if (fin_ || columna < 0 || columna >= static_cast<int>(oids_.size())) return {};
+        return LeerCelda(bloques_.front(), indice_, columna, oids_[static_cast<size_t>(columna)]);
+    }
+
+    long Contar() override {
+        if (total_ >= 0) return total_;
+        if (fallo_ || !abierto_) return -1;
+        // The transaction reads one snapshot, so a second statement counts
+        // the same rows. The engine counts the wrapped statement without
+        // producing its columns; a text that cannot be wrapped (a trailing
+        // ';') is counted by a second cursor moved to its end. A savepoint
+        // keeps a refused try from spoiling the read's transaction.
+        ErrorMotor nada;
+        if (!m_->Comando("SAVEPOINT corvan_cuenta", &nada)) return -1;
+        long n = ContarFilas(Enviar("SELECT COUNT(*) FROM (" + texto_ + "\n) AS corvan_cuenta", true), true);
+        if (n < 0 && m_->Comando("ROLLBACK TO SAVEPOINT corvan_cuenta", &nada)) {
+            PQclear(Enviar(QByteArray("DECLARE corvan_cuenta NO SCROLL CURSOR FOR ") + texto_, true));
+            n = ContarFilas(Enviar("MOVE FORWARD ALL IN corvan_cuenta", false), false);
+            if (n < 0) m_->Comando("ROLLBACK TO SAVEPOINT corvan_cuenta", &nada);
+        }
+        if (!m_->Comando("RELEASE SAVEPOINT corvan_cuenta", &nada)) return -1;
+        if (n >= 0) total_ = n;
+        return n;
+    }
+
+    void Retener() override {
+        if (abierto_) Traer(true);
+    }
+
+    bool Fallo(ErrorMotor* e) const override {
+        if (fallo_ && e) *e = error_;
+        return fallo_;
+    }
+
+private:
+    // Fetches the next block (or all the rest); the cursor's transaction ends
+    // when the rows run out or the engine refuses.
+    void Traer(bool todo) {
+        pg_result* res = nullptr;
+        if (m_->interrumpido_.exchange(false)) {
+            // Cancelled between blocks: the server had nothing to cancel.
+            fallo_ = true;
+            error_.nativo = 3617;
+            error_.estadoSql = QStringLiteral("57014");
+            error_.descripcion = QStringLiteral("La consulta fue cancelada o superó el tiempo de espera del comando.");
+        } else {
+            res = Enviar(todo ? kTraerTodo : kTraer, false);
+            if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+                fallo_ = true;
+                m_->LlenarError(res, &error_);
+            }
+        }
+        if (fallo_) {
+            PQclear(res);
+            Terminar(false);
+            return;
+        }
+        const int n = PQntuples(res);
+        leidas_ += n;
+        if (n > 0)
+            bloques_.push_back(res);
+        else
+            PQclear(res);
+        if (todo || n < kFilasPorBloque) {
+            total_ = leidas_;
+            Terminar(true);
+        }
+    }
+
+    // Ends the cursor's transaction; the motor is not used after this.
+    void Terminar(bool ok) {
+        abierto_ = false;
+        if (m_->flujo_ == this) m_->flujo_ = nullptr;
+        if (PQstatus(m_->conn_) == CONNECTION_OK) {
+            ErrorMotor nada;
+            if (!m_->Comando(ok ? "COMMIT" : "ROLLBACK", &nada) && ok) m_->Comando("ROLLBACK", &nada);
+        }
+        m_ = nullptr;
+    }
+
+    // The count a result gives: the single value of a COUNT, or the rows a
+    // MOVE passed. -1 when the statement was refused.
+    static long ContarFilas(pg_result* res, bool valor) {
+        long n = -1;
+        if (valor && PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
+            n = QByteArray(PQgetvalue(res, 0, 0)).toLong();
+        else if (!valor && PQresultStatus(res) == PGRES_COMMAND_OK)
+            n = QByteArray(PQcmdTuples(res)).toLong();
+        PQclear(res);
+        return n;
+    }
+
+    MotorPostgres* m_;
+    QByteArray texto_;
+    QList<Valor> parametros_;
+    std::vector<unsigned int> oids_;
+    std::deque<pg_result*> bloques_;  // fetched rows not yet passed; the reader is on the first's indice_
+    int indice_ = 0;
+    long actual_ = 0;   // the row the reader stands on
+    long leidas_ = 0;   // rows fetched so far
+    long total_ = -1;   // rows of the whole result, once known
+    bool abierto_ = false;
+    bool fin_ = false;
+    bool vacio_ = false;
+    bool fallo_ = false;
+    ErrorMotor error_;
+};
+
+bool MotorPostgres::AbrirFlujo(const QString& sql, const QList<Valor>& parametros, Resultado* r, ErrorMotor* e,
+                               const QString& textoOriginal, bool* ok) {
+    if (!PareceConsulta(sql) || flujo_ || EnTransaccion()) return false;
+    ErrorMotor nada;
+    if (!Comando("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", &nada)) {
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Comando("ROLLBACK", &nada);
+        return false;
+    }
+    auto flujo = std::make_shared<Flujo>(this, sql.toUtf8(), parametros);
+    // Whatever the cursor cannot take (another kind of statement, a batch, a
+    // lock the read would write) is left to the usual run, which reports it.
+    const auto desistir = [&] {
+        Comando("ROLLBACK", &nada);
+        return false;
+    };
+    pg_result* res = flujo->Enviar(QByteArray(kDeclarar) + sql.toUtf8(), true);
+    const bool declarado = PQresultStatus(res) == PGRES_COMMAND_OK;
+    PQclear(res);
+    if (!declarado) return desistir();
+    res = PQdescribePortal(conn_, "corvan_flujo");
+    if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+        PQclear(res);
+        return desistir();
+    }
+    QList<ColumnaResultado> columnas;
+    std::vector<unsigned int> oids;
+    LeerColumnas(res, textoOriginal, &columnas, &oids);
+    PQclear(res);
+    // A character column without a declared length reports its longest
+    // value as its size, which only the whole result knows: held.
+    for (int i = 0; i < columnas.size(); ++i)
+        if ((oids[static_cast<size_t>(i)] == kVarchar || oids[static_cast<size_t>(i)] == kUnknown) &&
+            columnas[i].tamanoDefinido == ado::kTamanoLargo)
+            return desistir();
+    if (!flujo->Empezar(std::move(oids), e)) {
+        *ok = false;
+        return true;
+    }
+    r->devuelveFilas = true;
+    r->columnas = columnas;
+    r->filas.clear();
+    r->flujo = std::move(flujo);
+    *ok = true;
+    return true;
+}
+
+void MotorPostgres::TerminarFlujo() {
+    if (flujo_) flujo_->Retener();
+}
+
+}  // namespace corvan
