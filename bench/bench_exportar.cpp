@@ -13,6 +13,11 @@
 //     replaced by nothing.
 // Each measurement runs in a child process of its own, so that the peak
 // resident memory (getrusage ru_maxrss) each one reports is its own.
+//
+// When the private PostgreSQL server of scripts/pg-local is known
+// (CORVAN_TEST_PG*), the same table is built there and the export is
+// measured against its own floor: libpq in single-row mode writing the same
+// cells with libxlsxwriter.
 
 #include "ApoyoBench.h"
 #include "DataAccess.h"
@@ -221,9 +226,85 @@ long Piso(const QString& base, const QString& salida, std::vector<std::vector<Ce
     return static_cast<long>(enMemoria->size());
 }
 
+// ---- The PostgreSQL floor -------------------------------------------------------
+
+const char* const kBasePg = "corvan_bench_exportar";
+
+bool CrearTablaPg(const bench::ServidorPg& s, long filas) {
+    PGconn* admin = PQconnectdb(s.Conninfo(QStringLiteral("postgres")).constData());
+    const QByteArray base(kBasePg);
+    bool ok = PQstatus(admin) == CONNECTION_OK &&
+              bench::ExecPg(admin, "DROP DATABASE IF EXISTS " + base + " WITH (FORCE)") &&
+              bench::ExecPg(admin, "CREATE DATABASE " + base + " TEMPLATE template0 ENCODING 'UTF8'");
+    PQfinish(admin);
+    if (!ok) return false;
+    PGconn* c = PQconnectdb(s.Conninfo().constData());
+    const QByteArray llenar =
+        "INSERT INTO listado SELECT i + 1, (ARRAY['RM','FC','TK','GF'])[i % 4 + 1], '0001-' || lpad((i + 1)::text, "
+        "8, '0'), date '2025-01-01' + (i % 365), 'CLIENTE NÚMERO ' || (i % 5000) || ' S.A.', n, n * 0.21, n * 1.21, "
+        "i % 9, '0001', CASE WHEN i % 2 = 1 THEN '0002' ELSE '0003' END, date '2025-01-01' + (i % 365) + "
+        "make_time(8 + i % 10, i % 60, 0), n * 0.05, CASE WHEN i % 3 <> 0 THEN 'Entrega en domicilio, horario "
+        "comercial' END, lpad(CASE WHEN i % 7 <> 0 THEN (1000 + i)::text ELSE '0' END, 8, '0') FROM (SELECT i, "
+        "100 + (i % 997) * 1.25 AS n FROM generate_series(0, " + QByteArray::number(filas - 1) + ") i) x";
+    ok = PQstatus(c) == CONNECTION_OK &&
+         bench::ExecPg(c, "CREATE TABLE listado (numero integer, tc varchar(4), comprobante varchar(20), fecha "
+                          "timestamp, remitente varchar(60), neto numeric(12,2), iva numeric(12,2), total "
+                          "numeric(19,4), bultos integer, unegocio varchar(4), destino varchar(4), emitido timestamp, "
+                          "comision numeric(12,2), observacion varchar(80), referencia varchar(12))") &&
+         bench::ExecPg(c, llenar.constData()) && bench::ExecPg(c, "VACUUM ANALYZE listado");
+    PQfinish(c);
+    return ok;
+}
+
+Celda LeerCeldaPg(const PGresult* r, int c) {
+    if (PQgetisnull(r, 0, c)) return {};
+    const char* v = PQgetvalue(r, 0, c);
+    switch (kClases[c]) {
+        case Clase::Entero:
+        case Clase::Moneda: return std::strtod(v, nullptr);
+        case Clase::Fecha: return Serial(v, false);
+        case Clase::Hora: return Serial(v, true);
+        default: return QByteArray(v, PQgetlength(r, 0, c));
+    }
+}
+
+// Reads the table with libpq, one row at a time, and writes every cell.
+long PisoPg(const bench::ServidorPg& s, const QString& salida) {
+    PGconn* c = PQconnectdb(s.Conninfo().constData());
+    if (PQstatus(c) != CONNECTION_OK || !PQsendQuery(c, "SELECT * FROM listado") || !PQsetSingleRowMode(c)) {
+        PQfinish(c);
+        return -1;
+    }
+    lxw_workbook_options o{};
+    o.constant_memory = LXW_TRUE;
+    lxw_workbook* libro = workbook_new_opt(salida.toUtf8().constData(), &o);
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Hoja1");
+    workbook_add_worksheet(libro, "Hoja2");
+    const Formatos f = CrearFormatos(libro);
+    lxw_row_t fila = 1;
+    bool encabezado = false;
+    while (PGresult* r = PQgetResult(c)) {
+        if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+            if (!encabezado) {
+                for (int k = 0; k < kColumnas; ++k)
+                    worksheet_write_string(hoja, 0, static_cast<lxw_col_t>(k), PQfname(r, k), f.encabezado);
+                encabezado = true;
+            }
+            for (int k = 0; k < kColumnas; ++k) EscribirCelda(hoja, f, fila, k, LeerCeldaPg(r, k));
+            ++fila;
+        }
+        PQclear(r);
+    }
+    workbook_close(libro);
+    PQfinish(c);
+    return static_cast<long>(fila - 1);
+}
+
 // ---- The export ------------------------------------------------------------------
 
-long Exportar(const QString& carpetaDatos, const QString& salida) {
+// Exports the table from the SQLite file of the folder or, given a server,
+// from PostgreSQL.
+long Exportar(const QString& carpetaDatos, const QString& salida, const bench::ServidorPg* servidor = nullptr) {
     OperadorGuionado operador;
     EntornoPrograma e;
     e.carpetaPrograma = carpetaDatos;
@@ -231,7 +312,15 @@ long Exportar(const QString& carpetaDatos, const QString& salida) {
     e.ajustesDatos.carpetaDatos = carpetaDatos;
     e.procesarEventos = [] { QCoreApplication::processEvents(); };
     ModGlobal g(e, &operador);
-    g.Datos().FijarBaseDeDatos(QStringLiteral("BENCH"));
+    if (servidor) {
+        g.Datos().FijarProveedor(QStringLiteral("PostgreSQL"));
+        g.Datos().FijarServidor(servidor->host);
+        g.Datos().FijarBaseDeDatos(servidor->base);
+        g.Datos().FijarUsuario(servidor->usuario);
+        g.Datos().FijarPassword(servidor->password);
+    } else {
+        g.Datos().FijarBaseDeDatos(QStringLiteral("BENCH"));
+    }
     if (!g.Datos().Conectar(false)) return -1;
     ModExportarExcel exportar(g);
     exportar.FijarAbridor([](const QString&) { return true; });
@@ -281,6 +370,12 @@ int Fase(const QString& fase, const QString& carpeta) {
         std::vector<std::vector<Celda>> celdas;
         Piso(base, salida, &celdas);
         ms = MedianaMs([&] { return Piso(base, salida, &celdas); }, &resultado);
+    } else if (fase == QLatin1String("piso-pg")) {
+        const bench::ServidorPg s = bench::LeerServidorPg(QString::fromLatin1(kBasePg));
+        ms = MedianaMs([&] { return PisoPg(s, salida); }, &resultado);
+    } else if (fase == QLatin1String("exportar-pg")) {
+        const bench::ServidorPg s = bench::LeerServidorPg(QString::fromLatin1(kBasePg));
+        ms = MedianaMs([&] { return Exportar(carpeta, salida, &s); }, &resultado);
     } else {
         ms = MedianaMs([&] { return Exportar(carpeta, salida); }, &resultado);
     }
@@ -347,5 +442,31 @@ int main(int argc, char** argv) {
     bench::Razon("export processor time / floor", exporte.cpuMs, piso.cpuMs);
     bench::Razon("export processor time / libxlsxwriter alone", exporte.cpuMs, escritura.cpuMs);
     bench::Razon("export peak memory / floor", static_cast<double>(exporte.picoKb), static_cast<double>(piso.picoKb));
+
+    const bench::ServidorPg s = bench::LeerServidorPg(QString::fromLatin1(kBasePg));
+    if (!s.Hay()) {
+        std::printf("PostgreSQL: skipped (CORVAN_TEST_PGHOST not set; see scripts/pg-local)\n");
+        return 0;
+    }
+    if (!CrearTablaPg(s, filas)) {
+        std::fprintf(stderr, "could not build the PostgreSQL table\n");
+        return 1;
+    }
+    const Medida pisoPg = Medir(QStringLiteral("piso-pg"), dir.path());
+    const Medida exportePg = Medir(QStringLiteral("exportar-pg"), dir.path());
+    PGconn* admin = PQconnectdb(s.Conninfo(QStringLiteral("postgres")).constData());
+    bench::ExecPg(admin, "DROP DATABASE IF EXISTS corvan_bench_exportar WITH (FORCE)");
+    PQfinish(admin);
+    if (!pisoPg.ok || !exportePg.ok) {
+        std::fprintf(stderr, "a PostgreSQL measurement failed\n");
+        return 1;
+    }
+    std::printf("PostgreSQL, the same rows\n");
+    linea("floor: libpq single-row + libxlsxwriter", pisoPg);
+    linea("ExportarConsulta (DataAccess, banner)", exportePg);
+    bench::Razon("PostgreSQL export wall clock / floor", exportePg.ms, pisoPg.ms);
+    bench::Razon("PostgreSQL export processor time / floor", exportePg.cpuMs, pisoPg.cpuMs);
+    bench::Razon("PostgreSQL export peak memory / floor", static_cast<double>(exportePg.picoKb),
+                 static_cast<double>(pisoPg.picoKb));
     return 0;
 }

@@ -100,6 +100,13 @@ TEST_P(LecturaEnFlujo, DaLasMismasFilasQueLaLecturaRetenida) {
         {"a join and a group", "SELECT a.CODIGO, COUNT(*) AS N FROM LECTURA a JOIN LECTURA b ON b.ID = a.ID "
                                "GROUP BY a.CODIGO ORDER BY a.CODIGO", 3, false, true},
         {"batch", "SELECT ID FROM LECTURA WHERE ID < 4; SELECT 1 AS UNO", 3, false, false},
+        // Longer than what PostgreSQL hands over at once, so that it counts
+        // while the read is open; also with a trailing semicolon. (For each
+        // a and b, the 40 - a.ID rows of c after a: 780 pairs of a and c,
+        // times 40.)
+        {"long", "SELECT a.ID, b.CODIGO FROM LECTURA a, LECTURA b, LECTURA c WHERE c.ID > a.ID", 31200, true, true},
+        {"long, trailing semicolon", "SELECT a.ID FROM LECTURA a, LECTURA b, LECTURA c;", kFilas * kFilas * kFilas,
+         true, true},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);

@@ -4,7 +4,7 @@
 
 #include <libpq-fe.h>
 
-#include <QRegularExpression>
+#include <charconv>
 
 namespace corvan::pg {
 
@@ -35,20 +35,34 @@ Valor LeerCelda(const pg_result* res, int fila, int col, unsigned int oid) {
     const int n = PQgetlength(res, fila, col);
     switch (oid) {
         case kBool: return Valor(p[0] == 't');
-        case kInt2: case kInt4: case kInt8: case kOid: return Valor(static_cast<qint64>(QByteArray(p, n).toLongLong()));
+        case kInt2: case kInt4: case kInt8: case kOid: {
+            qint64 v = 0;
+            std::from_chars(p, p + n, v);
+            return Valor(v);
+        }
         case kFloat4: case kFloat8: return Valor(QByteArray(p, n).toDouble());
         case kNumeric: return Valor(Importe::DesdeTexto(QString::fromLatin1(p, n)).value_or(Importe()));
         case kMoney: {
-            QString t = QString::fromLatin1(p, n);
-            t.remove(QRegularExpression(QStringLiteral("[^0-9.\\-]")));
+            // The session's money format ("$1,234.50", "-$3.00"): only the
+            // digits, the point and the sign count.
+            QString t;
+            for (int i = 0; i < n; ++i)
+                if ((p[i] >= '0' && p[i] <= '9') || p[i] == '.' || p[i] == '-') t += QLatin1Char(p[i]);
             return Valor(Importe::DesdeTexto(t).value_or(Importe()));
         }
-        case kDate: case kTimestamp: case kTimestamptz: {
-            // timestamptz arrives with its offset; the wall-clock part is kept.
-            QString t = QString::fromLatin1(p, n);
-            const int signo = t.lastIndexOf(QRegularExpression(QStringLiteral("[+-]\\d\\d(:\\d\\d)?$")));
-            if (oid == kTimestamptz && signo > 10) t = t.left(signo);
-            return Valor(LeerFechaIso(t));
+        case kDate: case kTimestamp: return Valor(LeerFechaIsoUtf8(p, n));
+        case kTimestamptz: {
+            // Arrives with its offset ("+00", "-03:30"); the wall-clock part
+            // is kept.
+            int largo = n;
+            const auto digito = [p](int i) { return p[i] >= '0' && p[i] <= '9'; };
+            const auto signo = [p](int i) { return p[i] == '+' || p[i] == '-'; };
+            if (n > 13 && signo(n - 3) && digito(n - 2) && digito(n - 1))
+                largo = n - 3;
+            else if (n > 16 && signo(n - 6) && digito(n - 5) && digito(n - 4) && p[n - 3] == ':' && digito(n - 2) &&
+                     digito(n - 1))
+                largo = n - 6;
+            return Valor(LeerFechaIsoUtf8(p, largo));
         }
         case kBytea: {
             size_t largo = 0;

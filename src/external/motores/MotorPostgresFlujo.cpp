@@ -97,18 +97,13 @@ public:
         if (total_ >= 0) return total_;
         if (fallo_ || !abierto_) return -1;
         // The transaction reads one snapshot, so a second statement counts
-        // the same rows. The engine counts the wrapped statement without
-        // producing its columns; a text that cannot be wrapped (a trailing
-        // ';') is counted by a second cursor moved to its end. A savepoint
-        // keeps a refused try from spoiling the read's transaction.
+        // the same rows; the engine counts the wrapped statement without
+        // producing its columns. A savepoint keeps a refused count from
+        // spoiling the read's transaction: the count is then unknown.
         ErrorMotor nada;
         if (!m_->Comando("SAVEPOINT corvan_cuenta", &nada)) return -1;
-        long n = ContarFilas(Enviar("SELECT COUNT(*) FROM (" + texto_ + "\n) AS corvan_cuenta", true), true);
-        if (n < 0 && m_->Comando("ROLLBACK TO SAVEPOINT corvan_cuenta", &nada)) {
-            PQclear(Enviar(QByteArray("DECLARE corvan_cuenta NO SCROLL CURSOR FOR ") + texto_, true));
-            n = ContarFilas(Enviar("MOVE FORWARD ALL IN corvan_cuenta", false), false);
-            if (n < 0) m_->Comando("ROLLBACK TO SAVEPOINT corvan_cuenta", &nada);
-        }
+        const long n = ContarFilas(Enviar("SELECT COUNT(*) FROM (" + texto_ + "\n) AS corvan_cuenta", true));
+        if (n < 0) m_->Comando("ROLLBACK TO SAVEPOINT corvan_cuenta", &nada);
         if (!m_->Comando("RELEASE SAVEPOINT corvan_cuenta", &nada)) return -1;
         if (n >= 0) total_ = n;
         return n;
@@ -169,14 +164,10 @@ private:
         m_ = nullptr;
     }
 
-    // The count a result gives: the single value of a COUNT, or the rows a
-    // MOVE passed. -1 when the statement was refused.
-    static long ContarFilas(pg_result* res, bool valor) {
+    // The single value of a COUNT; -1 when the statement was refused.
+    static long ContarFilas(pg_result* res) {
         long n = -1;
-        if (valor && PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
-            n = QByteArray(PQgetvalue(res, 0, 0)).toLong();
-        else if (!valor && PQresultStatus(res) == PGRES_COMMAND_OK)
-            n = QByteArray(PQcmdTuples(res)).toLong();
+        if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1) n = QByteArray(PQgetvalue(res, 0, 0)).toLong();
         PQclear(res);
         return n;
     }
