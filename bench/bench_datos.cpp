@@ -7,8 +7,11 @@
 // each once through the bare sqlite3 API (the floor: step and read every
 // column) and once through DataAccess (translate, run, read every value into
 // its typed form, walk the recordset); the table also through a recordset
-// that reads its rows from the engine as it moves (server-side cursor). Prints both times and their ratio. Also prints what the
-// dialect bridge takes per paged statement.
+// that reads its rows from the engine as it moves (server-side cursor).
+// Prints both times and their ratio. Also prints what the dialect bridge
+// takes per paged statement. With the private PostgreSQL server's
+// environment loaded (scripts/pg-local), the whole voucher table is read
+// the same ways from PostgreSQL against libpq alone.
 
 #include "DataAccess.h"
 #include "DialectoSql.h"
@@ -36,10 +39,52 @@ double MedianaMs(const std::function<long()>& f, long* filas) {
     return bench::MedianaMs(5, [&] { *filas = f(); });
 }
 
-void Informe(const char* que, double piso, long filasPiso, double medido, long filas) {
+void Informe(const char* que, double piso, long filasPiso, double medido, long filas,
+             const char* pisoNombre = "bare sqlite3") {
     std::printf("%-44s floor %8.1f ms (%ld rows)  DataAccess %8.1f ms (%ld rows)\n", que, piso, filasPiso, medido,
                 filas);
-    bench::Razon((QByteArray(que) + ", DataAccess / bare sqlite3").constData(), medido, piso);
+    bench::Razon((QByteArray(que) + ", DataAccess / " + pisoNombre).constData(), medido, piso);
+}
+
+// The whole voucher table from PostgreSQL: libpq alone, then DataAccess held
+// and row by row. 0 when done or skipped.
+int MedirPostgres(int escala) {
+    const bench::ServidorPg s = bench::LeerServidorPg(QStringLiteral("corvan_bench_datos"));
+    if (!s.Hay()) {
+        std::printf("PostgreSQL: skipped (CORVAN_TEST_PGHOST not set; see scripts/pg-local)\n");
+        return 0;
+    }
+    if (!bench::CrearBaseDemoPostgres(s, escala)) return 1;
+    AjustesDatos ajustes;
+    DataAccess da(nullptr, ajustes);
+    da.FijarProveedor(QStringLiteral("PostgreSQL"));
+    da.FijarServidor(s.host);
+    da.FijarBaseDeDatos(s.base);
+    da.FijarUsuario(s.usuario);
+    da.FijarPassword(s.password);
+    PGconn* pg = PQconnectdb(s.Conninfo().constData());
+    if (!da.Conectar(false) || PQstatus(pg) != CONNECTION_OK) {
+        std::fprintf(stderr, "cannot connect to PostgreSQL: %s\n", qPrintable(da.UltimoError().Description));
+        PQfinish(pg);
+        return 1;
+    }
+    long f1 = 0, f2 = 0;
+    const double piso = MedianaMs([&] { return bench::RecorrerPg(pg, "SELECT * FROM V_MV_CPTE", {}); }, &f1);
+    double medido =
+        MedianaMs([&] { return bench::RecorrerDataAccess(da, QStringLiteral("SELECT * FROM V_MV_CPTE with(nolock)")); },
+                  &f2);
+    Informe("PostgreSQL whole voucher table, held", piso, f1, medido, f2, "libpq alone");
+    medido = MedianaMs(
+        [&] {
+            return bench::RecorrerDataAccess(da, QStringLiteral("SELECT * FROM V_MV_CPTE with(nolock)"),
+                                             ado::adUseServer);
+        },
+        &f2);
+    Informe("PostgreSQL whole voucher table, row by row", piso, f1, medido, f2, "libpq alone");
+    PQfinish(pg);
+    da.Desconectar();
+    bench::BorrarBasePostgres(s);
+    return 0;
 }
 
 }  // namespace
@@ -96,5 +141,5 @@ int main(int argc, char** argv) {
     for (int i = 0; i < n; ++i) (void)dialecto::Traducir(pagina, dialecto::Motor::Postgres);
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count() / n;
     std::printf("dialect bridge: %.1f us per paged statement (%d translations)\n", us, n);
-    return 0;
+    return MedirPostgres(escala);
 }

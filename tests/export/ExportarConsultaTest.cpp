@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <utility>
 
 using namespace corvan;
@@ -261,27 +262,36 @@ INSTANTIATE_TEST_SUITE_P(Motores, ExportarConsulta, ::testing::Values(Backend::S
 // half-way (here the operator's cancel reaching the engine while the banner
 // shows) must not leave a workbook with part of the rows: nothing is saved
 // or opened and the operator is told why.
-class ExportarConsultaSqlite : public ExportarConsulta {};
+class ExportarConsultaCortada : public ExportarConsulta {};
 
-TEST_P(ExportarConsultaSqlite, UnaLecturaCortadaNoDejaLibroYLoDice) {
+TEST_P(ExportarConsultaCortada, UnaLecturaCortadaNoDejaLibroYLoDice) {
+    // 3^8 rows: more than an engine hands over at once (SQLite stops at the
+    // next row, PostgreSQL at the next block).
+    const QString consulta = QStringLiteral(
+        "SELECT a.Orden, a.Codigo, a.Importe FROM EXPORTE a, EXPORTE b, EXPORTE c, EXPORTE d, EXPORTE e, "
+        "EXPORTE f, EXPORTE g, EXPORTE h");
     bool cancelado = false;
     e_->programa().AlProcesarEventos([&] {
         if (!std::exchange(cancelado, true)) e_->g().Datos().Conexion()->Cancel();
     });
     e_->operador().Responder(Respuesta::Aceptar);
-    EXPECT_TRUE(Exportar(QString::fromUtf8(kConsulta)).isEmpty());
+    EXPECT_TRUE(Exportar(consulta).isEmpty());
     EXPECT_TRUE(e_->Archivos().isEmpty()) << e_->Archivos().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(e_->abiertos.isEmpty());
     ASSERT_EQ(e_->operador().Dialogos().size(), 1);
     const QString texto = e_->operador().Dialogos().front().texto;
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("No se pudo leer la consulta completa: la lectura se interrumpió "
-                                                "después de 1 filas")))
-        << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("La consulta fue cancelada."))) << texto.toStdString();
+    static const QRegularExpression inicio(QStringLiteral(
+        "^No se pudo leer la consulta completa: la lectura se interrumpió después de (\\d+) filas y no se guardó el "
+        "libro de Excel\\."));
+    const auto m = inicio.match(texto);
+    ASSERT_TRUE(m.hasMatch()) << texto.toStdString();
+    EXPECT_GT(m.captured(1).toInt(), 0);
+    EXPECT_LT(m.captured(1).toInt(), 6561);
+    EXPECT_TRUE(texto.contains(QStringLiteral("La consulta fue cancelada"))) << texto.toStdString();
     EXPECT_EQ(e_->exportar().Cartel().Ventana(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motor, ExportarConsultaSqlite, ::testing::Values(Backend::SQLite),
+INSTANTIATE_TEST_SUITE_P(Motores, ExportarConsultaCortada, ::testing::Values(Backend::SQLite, Backend::Postgres),
                          [](const auto& info) { return NombreBackend(info.param); });
 
 // ---- Column letters -------------------------------------------------------------

@@ -1,9 +1,9 @@
 // PostgreSQL's row-by-row reads: a cursor in a read-only, repeatable-read
-// transaction of its own, fetched in blocks. Between blocks the connection
-// is free, so the row count can be asked over the same snapshot; before any
-// other statement the motor reads the rest into memory and commits
-// (TerminarFlujo), so a caller's statements never run inside this
-// transaction.
+// transaction of its own, fetched in blocks, the next block asked for while
+// the reader goes through the current one. The row count is asked over the
+// same snapshot between blocks; before any other statement the motor reads
+// the rest into memory and commits (TerminarFlujo), so a caller's statements
+// never run inside this transaction.
 #include "CeldasPostgres.h"
 #include "MotorPostgres.h"
 #include "TiposAdo.h"
@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kFilasPorBloque = 2000;
 const char* const kDeclarar = "DECLARE corvan_flujo NO SCROLL CURSOR FOR ";
-const char* const kTraer = "FETCH FORWARD 2000 FROM corvan_flujo";
+const QByteArray kTraer = "FETCH FORWARD " + QByteArray::number(kFilasPorBloque) + " FROM corvan_flujo";
 const char* const kTraerTodo = "FETCH ALL FROM corvan_flujo";
 
 // A single SELECT (or WITH ... SELECT): the only statements a cursor takes.
@@ -60,7 +60,7 @@ public:
         oids_ = std::move(oids);
         abierto_ = true;
         m_->flujo_ = this;
-        Traer(false);
+        Siguiente();
         if (fallo_) {
             *e = error_;
             return false;
@@ -80,7 +80,7 @@ public:
                 PQclear(bloques_.front());
                 bloques_.pop_front();
                 indice_ = 0;
-                if (bloques_.empty() && abierto_) Traer(false);
+                if (bloques_.empty() && abierto_) Siguiente();
             }
             fin_ = bloques_.empty();
         }
@@ -94,6 +94,7 @@ public:
     }
 
     long Contar() override {
+        Recoger();
         if (total_ >= 0) return total_;
         if (fallo_ || !abierto_) return -1;
         // The transaction reads one snapshot, so a second statement counts
@@ -110,7 +111,8 @@ public:
     }
 
     void Retener() override {
-        if (abierto_) Traer(true);
+        Recoger();
+        if (abierto_ && !Interrumpido()) Recibir(Enviar(kTraerTodo, false), true);
     }
 
     bool Fallo(ErrorMotor* e) const override {
@@ -119,24 +121,52 @@ public:
     }
 
 private:
-    // Fetches the next block (or all the rest); the cursor's transaction ends
-    // when the rows run out or the engine refuses.
-    void Traer(bool todo) {
-        pg_result* res = nullptr;
-        if (m_->interrumpido_.exchange(false)) {
-            // Cancelled between blocks: the server had nothing to cancel.
-            fallo_ = true;
-            error_.nativo = 3617;
-            error_.estadoSql = QStringLiteral("57014");
-            error_.descripcion = QStringLiteral("La consulta fue cancelada o superó el tiempo de espera del comando.");
-        } else {
-            res = Enviar(todo ? kTraerTodo : kTraer, false);
-            if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-                fallo_ = true;
-                m_->LlenarError(res, &error_);
-            }
+    // Brings the next block: the one asked for in advance, or one asked for
+    // now; then asks for the one after it, so that the server produces it
+    // while the reader goes through this one.
+    void Siguiente() {
+        if (pendiente_) {
+            Recoger();
+        } else if (!Interrumpido()) {
+            Recibir(Enviar(kTraer, false), false);
         }
-        if (fallo_) {
+        if (abierto_ && !fallo_) {
+            pendiente_ = PQsendQueryParams(m_->conn_, kTraer.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        }
+    }
+
+    // Takes in the block asked for in advance, if any. A cancel asked for
+    // meanwhile ends the read here, whatever that block brought.
+    void Recoger() {
+        if (!pendiente_) return;
+        pendiente_ = false;
+        pg_result* res = m_->EsperarResultado();
+        if (Interrumpido()) {
+            PQclear(res);
+            return;
+        }
+        Recibir(res, false);
+    }
+
+    // True, with the read ended as cancelled, when Interrumpir was called
+    // since the read last reached the engine: between blocks the server has
+    // nothing to cancel.
+    bool Interrumpido() {
+        if (!m_->interrumpido_.exchange(false)) return false;
+        fallo_ = true;
+        error_.nativo = 3617;
+        error_.estadoSql = QStringLiteral("57014");
+        error_.descripcion = QStringLiteral("La consulta fue cancelada o superó el tiempo de espera del comando.");
+        Terminar(false);
+        return true;
+    }
+
+    // Keeps a fetched block; the cursor's transaction ends when the rows
+    // run out or the engine refuses.
+    void Recibir(pg_result* res, bool todo) {
+        if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+            fallo_ = true;
+            m_->LlenarError(res, &error_);
             PQclear(res);
             Terminar(false);
             return;
@@ -156,6 +186,10 @@ private:
     // Ends the cursor's transaction; the motor is not used after this.
     void Terminar(bool ok) {
         abierto_ = false;
+        if (pendiente_) {
+            pendiente_ = false;
+            PQclear(m_->EsperarResultado());
+        }
         if (m_->flujo_ == this) m_->flujo_ = nullptr;
         if (PQstatus(m_->conn_) == CONNECTION_OK) {
             ErrorMotor nada;
@@ -182,6 +216,7 @@ private:
     long leidas_ = 0;   // rows fetched so far
     long total_ = -1;   // rows of the whole result, once known
     bool abierto_ = false;
+    bool pendiente_ = false;  // the next block is asked for and not yet taken in
     bool fin_ = false;
     bool vacio_ = false;
     bool fallo_ = false;
@@ -191,8 +226,10 @@ private:
 bool MotorPostgres::AbrirFlujo(const QString& sql, const QList<Valor>& parametros, Resultado* r, ErrorMotor* e,
                                const QString& textoOriginal, bool* ok) {
     if (!PareceConsulta(sql) || flujo_ || EnTransaccion()) return false;
+    // Every row will be read: the plan is chosen for the whole result, not
+    // for the first rows as the engine does for cursors by default.
     ErrorMotor nada;
-    if (!Comando("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", &nada)) {
+    if (!Comando("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL cursor_tuple_fraction = 1", &nada)) {
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Comando("ROLLBACK", &nada);
         return false;
     }
