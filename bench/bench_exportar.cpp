@@ -142,6 +142,24 @@ Formatos CrearFormatos(lxw_workbook* libro) {
     return f;
 }
 
+// A constant-memory workbook with the export's two sheets and formats.
+struct LibroPiso {
+    lxw_workbook* libro = nullptr;
+    lxw_worksheet* hoja = nullptr;
+    Formatos f;
+};
+
+LibroPiso AbrirLibroPiso(const QString& salida) {
+    lxw_workbook_options o{};
+    o.constant_memory = LXW_TRUE;
+    LibroPiso l;
+    l.libro = workbook_new_opt(salida.toUtf8().constData(), &o);
+    l.hoja = workbook_add_worksheet(l.libro, "Hoja1");
+    workbook_add_worksheet(l.libro, "Hoja2");
+    l.f = CrearFormatos(l.libro);
+    return l;
+}
+
 // The sheet's serial of an ISO date or date-time text.
 double Serial(const char* texto, bool soloHora) {
     const QDate dia = QDate::fromString(QString::fromLatin1(texto).left(10), Qt::ISODate);
@@ -182,12 +200,10 @@ long Piso(const QString& base, const QString& salida, std::vector<std::vector<Ce
         lxw_worksheet* hoja = nullptr;
         Formatos f;
         if (!enMemoria) {
-            lxw_workbook_options o{};
-            o.constant_memory = LXW_TRUE;
-            libro = workbook_new_opt(salida.toUtf8().constData(), &o);
-            hoja = workbook_add_worksheet(libro, "Hoja1");
-            workbook_add_worksheet(libro, "Hoja2");
-            f = CrearFormatos(libro);
+            const LibroPiso l = AbrirLibroPiso(salida);
+            libro = l.libro;
+            hoja = l.hoja;
+            f = l.f;
             for (int c = 0; c < kColumnas; ++c)
                 worksheet_write_string(hoja, 0, static_cast<lxw_col_t>(c), sqlite3_column_name(st, c), f.encabezado);
         }
@@ -210,12 +226,10 @@ long Piso(const QString& base, const QString& salida, std::vector<std::vector<Ce
             return static_cast<long>(fila - 1);
         }
     }
-    lxw_workbook_options o{};
-    o.constant_memory = LXW_TRUE;
-    lxw_workbook* libro = workbook_new_opt(salida.toUtf8().constData(), &o);
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Hoja1");
-    workbook_add_worksheet(libro, "Hoja2");
-    const Formatos f = CrearFormatos(libro);
+    const LibroPiso l = AbrirLibroPiso(salida);
+    lxw_workbook* libro = l.libro;
+    lxw_worksheet* hoja = l.hoja;
+    const Formatos& f = l.f;
     for (int c = 0; c < kColumnas; ++c) worksheet_write_string(hoja, 0, static_cast<lxw_col_t>(c), "Encabezado", f.encabezado);
     lxw_row_t fila = 1;
     for (const auto& v : *enMemoria) {
@@ -275,12 +289,10 @@ long PisoPg(const bench::ServidorPg& s, const QString& salida) {
         PQfinish(c);
         return -1;
     }
-    lxw_workbook_options o{};
-    o.constant_memory = LXW_TRUE;
-    lxw_workbook* libro = workbook_new_opt(salida.toUtf8().constData(), &o);
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, "Hoja1");
-    workbook_add_worksheet(libro, "Hoja2");
-    const Formatos f = CrearFormatos(libro);
+    const LibroPiso l = AbrirLibroPiso(salida);
+    lxw_workbook* libro = l.libro;
+    lxw_worksheet* hoja = l.hoja;
+    const Formatos& f = l.f;
     lxw_row_t fila = 1;
     bool encabezado = false;
     while (PGresult* r = PQgetResult(c)) {
