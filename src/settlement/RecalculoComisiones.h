@@ -45,7 +45,11 @@ struct ResultadoRecalculo {
 // first (and for the first line). When an update is refused the run stops
 // with the "NO SE PUEDE COMPLETAR EL PROCESO…" message; every line before the
 // refused one stays written.
-inline constexpr int kLineasPorTransaccion = 500;
+// Each commit waits for the disk (a PostgreSQL commit costs several
+// milliseconds): a few thousand lines per transaction keep that wait small
+// beside the writing, while a transaction still holds its lines' locks for
+// only some tens of milliseconds.
+inline constexpr int kLineasPorTransaccion = 5000;
 inline constexpr int kLineasPorAviso = 100;
 inline constexpr int kMilisegundosPorAviso = 50;
 

@@ -186,7 +186,8 @@ TEST_P(Recalculo, UnRechazoEnCualquierPuntoDeUnLoteConservaLoAnteriorYDaElMensaj
                                                      : QStringLiteral("DROP TRIGGER IF EXISTS rechazo_prueba"),
                                           &error))
             << error.toStdString();
-        Ejecutar(da(), QStringLiteral("UPDATE V_MV_CPTETAREAS SET COMORIG = 99"));
+        // A mark no commission of this fixture takes (line 990's is 99).
+        Ejecutar(da(), QStringLiteral("UPDATE V_MV_CPTETAREAS SET COMORIG = -1"));
         Rechazar(QStringLiteral("UPDATE"), QStringLiteral("v_mv_cptetareas"),
                  QStringLiteral("NEW.id = %1").arg(rechazada), QStringLiteral("linea %1 bloqueada").arg(rechazada));
         operador().Limpiar();
@@ -198,8 +199,8 @@ TEST_P(Recalculo, UnRechazoEnCualquierPuntoDeUnLoteConservaLoAnteriorYDaElMensaj
         EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTETAREAS WHERE ABS(COMORIG - VALORHORA_S_IVA / 10.0) < 0.00001 "
                                         "AND ID < %1").arg(rechazada)),
                   rechazada - 1);
-        EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTETAREAS WHERE COMORIG = 99")), total - rechazada + 1);
-        EXPECT_EQ(ComOrig(rechazada).Texto(), QStringLiteral("99"));
+        EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTETAREAS WHERE COMORIG = -1")), total - rechazada + 1);
+        EXPECT_EQ(ComOrig(rechazada).Texto(), QStringLiteral("-1"));
         EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
         // Progress is shown at a bounded rate, not once per line, and never
         // names a line after the refused one.
