@@ -3,6 +3,7 @@
 // column from its type OID, one cell converted from libpq's text form, and
 // a statement's parameters in the form libpq sends them.
 
+#include "TiposAdo.h"
 #include "Valor.h"
 
 #include <QByteArray>
@@ -23,6 +24,13 @@ enum : unsigned int {
 // The ADO type and defined size a column of type `oid` (modifier `fmod`)
 // reports.
 void TipoDeOid(unsigned int oid, int fmod, int* tipo, int* tamano);
+
+// True when a column of type `oid` has no declared length (`tamano` as
+// TipoDeOid gives it): its size is then that of its longest value, which
+// only the whole result knows.
+inline bool TamanoSegunValores(unsigned int oid, int tamano) {
+    return (oid == kVarchar || oid == kUnknown) && tamano == ado::kTamanoLargo;
+}
 
 // The value of one cell of a result, of its column's kind.
 Valor LeerCelda(const pg_result* res, int fila, int col, unsigned int oid);

@@ -279,8 +279,7 @@ bool MotorPostgres::LeerResultado(pg_result*& res, Resultado* r, ErrorMotor* e, 
         // value, as the size of an expression's text.
         for (int i = 0; i < ncol; ++i) {
             ColumnaResultado& c = r->columnas[i];
-            if ((oids[static_cast<size_t>(i)] == kVarchar || oids[static_cast<size_t>(i)] == kUnknown) &&
-                c.tamanoDefinido == ado::kTamanoLargo) {
+            if (TamanoSegunValores(oids[static_cast<size_t>(i)], c.tamanoDefinido)) {
                 int largo = 0;
                 for (int f = 0; f < nfil; ++f)
                     if (!PQgetisnull(res, f, i))
@@ -305,8 +304,7 @@ bool MotorPostgres::LeerResultado(pg_result*& res, Resultado* r, ErrorMotor* e, 
     // as the size of an expression's text.
     for (int i = 0; i < ncol; ++i) {
         ColumnaResultado& c = r->columnas[i];
-        if ((oids[static_cast<size_t>(i)] == kVarchar || oids[static_cast<size_t>(i)] == kUnknown) &&
-            c.tamanoDefinido == ado::kTamanoLargo) {
+        if (TamanoSegunValores(oids[static_cast<size_t>(i)], c.tamanoDefinido)) {
             int largo = 0;
             for (const auto& fila : r->filas) largo = std::max(largo, static_cast<int>(fila[static_cast<size_t>(i)].ComoTexto().size()));
             c.tamanoDefinido = largo;

@@ -233,14 +233,15 @@ bool MotorPostgres::AbrirFlujo(const QString& sql, const QList<Valor>& parametro
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Comando("ROLLBACK", &nada);
         return false;
     }
-    auto flujo = std::make_shared<Flujo>(this, sql.toUtf8(), parametros);
+    const QByteArray texto = sql.toUtf8();
+    auto flujo = std::make_shared<Flujo>(this, texto, parametros);
     // Whatever the cursor cannot take (another kind of statement, a batch, a
     // lock the read would write) is left to the usual run, which reports it.
     const auto desistir = [&] {
         Comando("ROLLBACK", &nada);
         return false;
     };
-    pg_result* res = flujo->Enviar(QByteArray(kDeclarar) + sql.toUtf8(), true);
+    pg_result* res = flujo->Enviar(kDeclarar + texto, true);
     const bool declarado = PQresultStatus(res) == PGRES_COMMAND_OK;
     PQclear(res);
     if (!declarado) return desistir();
@@ -256,8 +257,7 @@ bool MotorPostgres::AbrirFlujo(const QString& sql, const QList<Valor>& parametro
     // A character column without a declared length reports its longest
     // value as its size, which only the whole result knows: held.
     for (int i = 0; i < columnas.size(); ++i)
-        if ((oids[static_cast<size_t>(i)] == kVarchar || oids[static_cast<size_t>(i)] == kUnknown) &&
-            columnas[i].tamanoDefinido == ado::kTamanoLargo)
+        if (TamanoSegunValores(oids[static_cast<size_t>(i)], columnas[i].tamanoDefinido))
             return desistir();
     if (!flujo->Empezar(std::move(oids), e)) {
         *ok = false;
