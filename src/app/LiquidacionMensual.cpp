@@ -1,7 +1,7 @@
 #include "LiquidacionMensual.h"
 
 #include "HuellaListado.h"
-#include "InformeLiquidacion.h"
+#include "LibroLiquidacion.h"
 #include "ModExportarExcel.h"
 #include "OperacionesLiquidacion.h"
 #include "TiposAdo.h"
@@ -22,8 +22,7 @@ constexpr int kIntentosNumero = 3;
 constexpr int kAnchoBarra = 30;
 
 QString Ajustar(const QString& texto, int ancho, bool derecha) {
-    const QString t = texto.left(ancho);
-    return derecha ? t.rightJustified(ancho) : t.leftJustified(ancho);
+    return derecha ? texto.rightJustified(ancho) : texto.leftJustified(ancho);
 }
 
 // The summary as a table of cells for the spreadsheet export: row 0 the
@@ -155,9 +154,7 @@ ResultadoUnidad LiquidacionMensual::Procesar(const OpcionesLiquidacion& o, const
     const std::optional<bool> existe = UnidadExiste(g_, unidad);
     if (!existe) return fallar(QStringLiteral("no se pudo leer la unidad"));
     if (!*existe) return fallar(QStringLiteral("la unidad no existe"));
-    r.descripcion = g_.Datos().TraerDescripcion(QStringLiteral("V_TA_UNIDADNEGOCIO"), unidad,
-                                                QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"), 8, QString(),
-                                                true, false);
+    r.descripcion = DescripcionUnidad(g_, unidad);
 
     // A dry run leaves the database as it found it: the recalculation's
     // writes happen inside a transaction of the run's own, undone once the
@@ -168,8 +165,8 @@ ResultadoUnidad LiquidacionMensual::Procesar(const OpcionesLiquidacion& o, const
     };
     if (!o.grabar && !c->BeginTrans(true)) return fallar(QStringLiteral("no se pudo iniciar la transacción"));
 
-    ListadoUnidad listado;
-    const EstadoListado listadoEstado = ListarUnidad(g_, o.desde, o.hasta, unidad, {}, listado);
+    Liquidacion listado;
+    const EstadoListado listadoEstado = ListarPendiente(g_, o.desde, o.hasta, unidad, {}, listado);
     if (!o.grabar) deshacer();
     if (listadoEstado == EstadoListado::SinRecalculo) return fallar(QStringLiteral("el recálculo de comisiones no terminó"));
     if (listadoEstado == EstadoListado::SinLectura) return fallar(QStringLiteral("no se pudieron leer los comprobantes"));
@@ -189,8 +186,11 @@ ResultadoUnidad LiquidacionMensual::Procesar(const OpcionesLiquidacion& o, const
     }
     if (!Grabar(listado, r)) return r;
 
-    const InformeLiquidacion informe(listado, g_.RegionalUsuario());
-    r.informe = exportar_->ExportarGrilla(informe, false, TituloReporte(g_, listado.unidad), SubtituloReporte());
+    // The report is the recorded settlement as the screen shows it when its
+    // number is typed: read back whole, by its number.
+    Liquidacion grabada;
+    if (LeerGrabada(g_, r.liquidacion, grabada) == EstadoListado::Listado)
+        r.informe = ExportarLiquidacion(g_, *exportar_, grabada, false);
     if (r.informe.isEmpty()) {
         r.correcta = false;
         r.estado = QStringLiteral("grabada, pero no se pudo escribir su libro");
@@ -198,7 +198,7 @@ ResultadoUnidad LiquidacionMensual::Procesar(const OpcionesLiquidacion& o, const
     return r;
 }
 
-bool LiquidacionMensual::Grabar(const ListadoUnidad& listado, ResultadoUnidad& r) {
+bool LiquidacionMensual::Grabar(const Liquidacion& listado, ResultadoUnidad& r) {
     const auto fallar = [&](const QString& motivo) {
         r.correcta = false;
         r.estado = motivo;
@@ -210,10 +210,10 @@ bool LiquidacionMensual::Grabar(const ListadoUnidad& listado, ResultadoUnidad& r
     // The listing the unit is recorded from is `listado`: its rows and its
     // totals are what the recording must find again.
     EntradaGrabacion e;
-    e.unidad = listado.unidad;
-    e.fechaDesde = listado.desde;
-    e.fechaHasta = listado.hasta;
-    e.huella = HuellaDe(listado.filas, listado.unidad, g_.RegionalUsuario(), g_.Formularios());
+    e.unidad = listado.cabecera.unidad;
+    e.fechaDesde = listado.cabecera.desde;
+    e.fechaHasta = listado.cabecera.hasta;
+    e.huella = HuellaDe(listado.filas, listado.cabecera.unidad, g_.RegionalUsuario(), g_.Formularios());
     for (int intento = 0; intento < kIntentosNumero; ++intento) {
         e.numero = numero;
         const ResultadoGrabacion g = GrabarLiquidacion(g_, e);
@@ -280,11 +280,20 @@ std::vector<QStringList> LiquidacionMensual::FilasResumen() const {
 }
 
 void LiquidacionMensual::Tabla() {
-    for (const QStringList& c : FilasResumen()) {
-        const QString texto = Ajustar(c[0], 6, false) + QLatin1Char(' ') + Ajustar(c[1], 24, false) + QLatin1Char(' ') +
-                              Ajustar(c[2], 12, true) + QLatin1Char(' ') + Ajustar(c[3], 16, true) + QLatin1Char(' ') +
-                              Ajustar(c[4], 14, true) + QLatin1Char(' ') + Ajustar(c[5], 14, true) + QLatin1Char(' ') +
-                              Ajustar(c[6], 11, true) + QStringLiteral("  ") + c[7];
+    // Each column as wide as its widest text (never narrower than the
+    // usual width), so that no figure is ever cut.
+    const std::vector<QStringList> filas = FilasResumen();
+    const int minimos[] = {6, 24, 12, 16, 14, 14, 11};
+    const bool derecha[] = {false, false, true, true, true, true, true};
+    int anchos[7];
+    for (int c = 0; c < 7; ++c) {
+        anchos[c] = minimos[c];
+        for (const QStringList& f : filas) anchos[c] = std::max(anchos[c], int(f[c].size()));
+    }
+    for (const QStringList& c : filas) {
+        QString texto;
+        for (int i = 0; i < 7; ++i) texto += Ajustar(c[i], anchos[i], derecha[i]) + (i == 6 ? QStringLiteral("  ") : QStringLiteral(" "));
+        texto += c[7];
         std::fputs(texto.trimmed().toLocal8Bit().constData(), salida_);
         std::fputc('\n', salida_);
     }

@@ -1,11 +1,11 @@
 #pragma once
 // The month-end run of corvan-liquidar: every unit asked for, one after the
-// other, listed with the screen's own steps (ListarUnidad) and, when asked,
+// other, listed with the screen's own steps (ListarPendiente) and, when asked,
 // recorded (GrabarLiquidacion) with its report workbook; then a table of the
 // units and their figures, and a summary workbook. A unit that fails is
 // reported and the run goes on with the next one.
 
-#include "ListadoUnidad.h"
+#include "ServicioLiquidacion.h"
 #include "ModGlobal.h"
 #include "OperadorConsola.h"
 
@@ -53,7 +53,7 @@ private:
     ResultadoUnidad Procesar(const OpcionesLiquidacion& o, const QString& unidad);
     // Records the listed unit: the number proposed, and proposed again when
     // another workstation took it meanwhile.
-    bool Grabar(const ListadoUnidad& listado, ResultadoUnidad& r);
+    bool Grabar(const Liquidacion& listado, ResultadoUnidad& r);
     void Avance(int k, int n, const QString& unidad);
     // The table's rows: the headers, one row per unit, the total line.
     std::vector<QStringList> FilasResumen() const;

@@ -256,6 +256,23 @@ void LibroExcel::AutoAjustar() {
         if (c.medida > 0) c.ancho = std::min(AnchoMaximo, std::ceil((c.medida + 1.0) * 100) / 100);
 }
 
+void LibroExcel::ConfigurarImpresion(bool apaisada, int filaRepetida) {
+    if (!hoja_) return;
+    constexpr uint8_t kPapelA4 = 9;
+    worksheet_set_paper(hoja_, kPapelA4);
+    if (apaisada) worksheet_set_landscape(hoja_);
+    else worksheet_set_portrait(hoja_);
+    worksheet_fit_to_pages(hoja_, 1, 0);
+    if (filaRepetida >= 1) {
+        const lxw_row_t fila = static_cast<lxw_row_t>(filaRepetida - 1);
+        Anotar(worksheet_repeat_rows(hoja_, fila, fila), "filas repetidas");
+    }
+}
+
+void LibroExcel::InmovilizarHasta(int fila) {
+    if (hoja_ && fila >= 1) worksheet_freeze_panes(hoja_, static_cast<lxw_row_t>(fila), 0);
+}
+
 bool LibroExcel::Cerrar() {
     if (!libro_) return false;
     bool ok = true;

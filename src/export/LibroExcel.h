@@ -99,6 +99,13 @@ public:
     bool FormatoColumna(int columna, const QString& formatoNumero);
     std::optional<double> Ancho(int columna) const;
 
+    // Page set-up of the sheet for printing: A4, landscape when `apaisada`,
+    // scaled to one page wide (as many pages tall as it takes), and sheet
+    // row `filaRepetida` (0: none) printed at the top of every page.
+    void ConfigurarImpresion(bool apaisada, int filaRepetida);
+    // Freezes the rows down to `fila` (sheet row): they stay on screen while
+    // the rest scrolls.
+    void InmovilizarHasta(int fila);
     // Rows from this one down are measured for auto-fit (1 = all rows).
     void FijarFilaMedicion(int fila) { filaMedicion_ = fila; }
     int FilaMedicion() const { return filaMedicion_; }

@@ -115,6 +115,25 @@ int ModExportarExcel::EstiloDato(int columna, const QString& formatoPropio, int 
     return libro_->Estilo(e);
 }
 
+QString ModExportarExcel::ExportarLibro(const QString& descripcion, bool abrir,
+                                       const std::function<bool(LibroExcel&)>& escribir) {
+    const QString destino = DestinoEnCarpeta(descripcion);
+    if (destino.isEmpty()) return {};
+    const QString temporal = RutaTemporal(destino);
+    int hojas = 1;
+    if (!AbrirLibro(hojas, temporal)) {
+        AvisarNoSeCreo(QFileInfo(destino).path());
+        QFile::remove(temporal);
+        return {};
+    }
+    if (!escribir(*libro_)) {
+        libro_->Cerrar();
+        QFile::remove(temporal);
+        return {};
+    }
+    return Terminar(temporal, destino, abrir, false);
+}
+
 QString ModExportarExcel::DestinoEnCarpeta(const QString& descripcion) {
     const QString carpeta = carpeta_.isEmpty() ? CarpetaExportacion(g_.Entorno().carpetaPrograma) : carpeta_;
     if (!QDir().mkpath(carpeta)) {

@@ -75,6 +75,14 @@ public:
                              QString archivo = {}, CuadroDibujo* progreso = nullptr, int reservado = 0,
                              QString totales = {});
 
+    // A workbook of the caller's own layout: `escribir` fills the open
+    // workbook's first sheet (and may set its page and column settings).
+    // Named after `descripcion` and the time in the export folder, written
+    // under a temporary name and renamed into place, opened when `abrir`.
+    // Returns the written file's path; "" when nothing was written (the
+    // operator has been told why, unless `escribir` returned false).
+    QString ExportarLibro(const QString& descripcion, bool abrir, const std::function<bool(LibroExcel&)>& escribir);
+
     // ---- Building blocks --------------------------------------------------
     // Starts a new workbook at `ruta` with `hojas` sheets (0 becomes 2, and
     // the caller's variable then holds 2); writes go to its first sheet.

@@ -48,6 +48,20 @@ QString CamposParaElegir(const QString& camposCompletos) {
     return t + kBarra;
 }
 
+QString ClaveAlFinal(const QString& camposCompletos, const QString& clave) {
+    const QString buscada = SinCorchetes(clave).trimmed();
+    if (buscada.isEmpty()) return camposCompletos;
+    QStringList piezas = camposCompletos.split(QLatin1Char(','));
+    for (QString& p : piezas) p = p.trimmed();
+    qsizetype donde = -1;
+    for (qsizetype i = 0; i < piezas.size(); ++i)
+        if (SinCorchetes(piezas[i]).trimmed().compare(buscada, Qt::CaseInsensitive) == 0) donde = i;
+    if (donde < 0 || donde == piezas.size() - 1) return camposCompletos;
+    const QString entrada = piezas.takeAt(donde);
+    piezas << entrada;
+    return piezas.join(QStringLiteral(", "));
+}
+
 ListaColumnas ArmarListaColumnas(const QString& gCampos, const QString& gCamposSel, const QString& gOrdinalSel) {
     ListaColumnas lista;
     QString c = gCamposSel;
@@ -172,7 +186,8 @@ void ImagenFrmCampos::mouseMoveEvent(QMouseEvent*) { emit Movido(); }
 FrmCampos::FrmCampos(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setModal(true);
     setWindowTitle(QStringLiteral("Seleccionar Columnas"));
-    setFixedSize(Px(3645), Px(3180));
+    // The last row holds "Restablecer", under "Todos" and "Aplicar".
+    setFixedSize(Px(3645), Px(3600));
     setMouseTracking(true);
 
     label1_ = new QLabel(QStringLiteral("Seleccionar Columnas"), this);
@@ -209,8 +224,11 @@ FrmCampos::FrmCampos(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     cmdAll_->setGeometry(Rect(720, 2820, 975, 315));
     cmdAplica_ = new QPushButton(QStringLiteral("Aplicar"), this);
     cmdAplica_->setGeometry(Rect(1800, 2820, 1575, 315));
+    cmdRestablecer_ = new QPushButton(QStringLiteral("Restablecer"), this);
+    cmdRestablecer_->setGeometry(Rect(720, 3200, 2655, 315));
+    cmdRestablecer_->setToolTip(QStringLiteral("Todas las columnas, en el orden de la consulta"));
     // Enter in the list must not tick everything or apply.
-    for (QPushButton* b : {cmdAll_, cmdAplica_}) {
+    for (QPushButton* b : {cmdAll_, cmdAplica_, cmdRestablecer_}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
@@ -233,6 +251,7 @@ FrmCampos::FrmCampos(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 
     connect(cmdAplica_, &QPushButton::clicked, this, &FrmCampos::CmdAplica_Click);
     connect(cmdAll_, &QPushButton::clicked, this, &FrmCampos::CmdAll_Click);
+    connect(cmdRestablecer_, &QPushButton::clicked, this, &FrmCampos::CmdRestablecer_Click);
     connect(imgCancelar_, &ImagenFrmCampos::Click, this, &FrmCampos::ImgCancelar_Click);
     connect(imgCancelar_, &ImagenFrmCampos::Movido, this, [this] { Resaltar(true); });
     connect(imgSube_, &ImagenFrmCampos::Click, this, &FrmCampos::ImgSube_Click);
@@ -280,6 +299,15 @@ void FrmCampos::CmdAplica_Click() {
 void FrmCampos::CmdAll_Click() {
     for (int i = 0; i < lstLista_->count(); ++i) lstLista_->item(i)->setCheckState(Qt::Checked);
     CmdAplica_Click();
+}
+
+void FrmCampos::CmdRestablecer_Click() {
+    Cancelar = false;
+    Restablecer = true;
+    gCamposSel.clear();
+    gOrdinalSel.clear();
+    gCamposOrden.clear();
+    accept();
 }
 
 void FrmCampos::ImgCancelar_Click() { reject(); }

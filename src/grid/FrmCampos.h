@@ -43,6 +43,13 @@ struct ListaColumnas {
 // into "|", then one "|" appended ("[A],[B], [C]" -> "[A]|[B]|[C]|").
 QString CamposParaElegir(const QString& camposCompletos);
 
+// The list of every column with the key's entry moved to the end, where the
+// chooser takes the key from (a statement that returns its key in the middle,
+// as a procedure may, would otherwise lose its last column as "the key").
+// Entries are compared by name without brackets or case; a list without the
+// key is returned as it is.
+QString ClaveAlFinal(const QString& camposCompletos, const QString& clave);
+
 // The entries of a window that opens with these variables: first the
 // previous choice, ticked and in its order (one entry per "|"-ended piece of
 // gOrdinalSel, each cut from the front of gCamposSel at its first ","; only
@@ -124,6 +131,9 @@ public:
     QString gOrdinalSel;
     QString gCamposOrden;
     bool Cancelar = false;
+    // True when the window was left with "Restablecer": every column, in the
+    // statement's order (the stored choice is cleared).
+    bool Restablecer = false;
 
     // The entry taken out of the list as the key when the window opened.
     QString ColumnaClave() const { return columnaClave_; }
@@ -136,6 +146,7 @@ public:
     ImagenFrmCampos* ImgBaja() const { return imgBaja_; }
     QPushButton* CmdAll() const { return cmdAll_; }
     QPushButton* CmdAplica() const { return cmdAplica_; }
+    QPushButton* CmdRestablecer() const { return cmdRestablecer_; }
     ImagenFrmCampos* ImgCancelar() const { return imgCancelar_; }
     QFrame* Shape1() const { return shape1_; }
     // The highlight square's style: 1 drawn, 0 cleared.
@@ -151,6 +162,7 @@ public:
     // The window's actions.
     void CmdAplica_Click();
     void CmdAll_Click();
+    void CmdRestablecer_Click();
     void ImgCancelar_Click();
     void ImgSube_Click();
     void ImgBaja_Click();
@@ -178,6 +190,7 @@ private:
     ImagenFrmCampos* imgBaja_ = nullptr;
     QPushButton* cmdAll_ = nullptr;
     QPushButton* cmdAplica_ = nullptr;
+    QPushButton* cmdRestablecer_ = nullptr;
     QFrame* shape1_ = nullptr;
     ImagenFrmCampos* imgCancelar_ = nullptr;
 };

@@ -54,13 +54,14 @@ QString Completo(const QString& ejecutable, const QString& lineaComandos) {
 }  // namespace
 
 FilaPreferencia ArmarFilaPreferencia(const QString& ejecutable, const QString& lineaComandos,
-                                     const QString& usuario, const QString& camposSel) {
+                                     const QString& usuario, const QString& camposSel, const QString& nombre,
+                                     const QString& propiedad) {
     FilaPreferencia f;
     f.Formulario = FormKit::Truncar(Completo(ejecutable, lineaComandos), kLargoFormulario);
     f.Usuario = FormKit::Truncar(usuario, 50);
     f.TipoObjeto = FormKit::Truncar(QStringLiteral("@TqDbGrid"), 50);
-    f.Nombre = FormKit::Truncar(QStringLiteral("@TQDBGRID"), 50);
-    f.Propiedad = FormKit::Truncar(QStringLiteral("CamposSel"), 50);
+    f.Nombre = FormKit::Truncar(nombre, 50);
+    f.Propiedad = FormKit::Truncar(propiedad, 50);
     f.DataField = FormKit::Truncar(QStringLiteral("@TqDbGrid"), 50);
     QString valor = camposSel;
     valor.replace(QLatin1Char(','), QLatin1Char('|'));
@@ -85,9 +86,9 @@ QString CamposDeValor(const QString& valor) {
 }
 
 ResultadoPreferencia LeerCampos(DataAccess& da, const QString& ejecutable, const QString& lineaComandos,
-                                const QString& usuario, QString& camposSel) {
+                                const QString& usuario, QString& camposSel, const QString& nombre) {
     ResultadoPreferencia r;
-    const FilaPreferencia f = ArmarFilaPreferencia(ejecutable, lineaComandos, usuario, QString());
+    const FilaPreferencia f = ArmarFilaPreferencia(ejecutable, lineaComandos, usuario, QString(), nombre);
     QList<FilaGuardada> filas;
     if (!LeerFilas(da, f, Completo(ejecutable, lineaComandos), &filas)) {
         // The step that reads the row then runs on nothing and gives an
@@ -101,9 +102,10 @@ ResultadoPreferencia LeerCampos(DataAccess& da, const QString& ejecutable, const
 }
 
 ResultadoPreferencia GrabaCampos(DataAccess& da, const QString& ejecutable, const QString& lineaComandos,
-                                 const QString& usuario, const QString& camposSel) {
+                                 const QString& usuario, const QString& camposSel, const QString& nombre,
+                                 const QString& propiedad) {
     ResultadoPreferencia r;
-    const FilaPreferencia f = ArmarFilaPreferencia(ejecutable, lineaComandos, usuario, camposSel);
+    const FilaPreferencia f = ArmarFilaPreferencia(ejecutable, lineaComandos, usuario, camposSel, nombre, propiedad);
     // The rows to replace: this one and the ones written with the password.
     // When they cannot be read the delete still runs for this one and
     // reports the failure itself.

@@ -36,8 +36,21 @@ struct FilaPreferencia {
     QString ValorCampo;  // CamposSel with "," turned into "|" and every blank removed (not cut)
 };
 
+// The grid's own row name, and the property its choice is stored under.
+inline const QString kNombrePreferencia = QStringLiteral("@TQDBGRID");
+inline const QString kPropiedadCampos = QStringLiteral("CamposSel");
+// A grid's companion row: the columns its statement returned when the choice
+// was stored (under NOMBRE = the grid's name + this suffix), so that a column
+// the statement returns later is told apart from one the user left out.
+inline const QString kSufijoConocidas = QStringLiteral(".CONOCIDAS");
+inline const QString kPropiedadConocidas = QStringLiteral("CamposConocidos");
+
+// `nombre`: the grid's row name (each kind of grid keeps its own choice);
+// `propiedad`: what the row holds.
 FilaPreferencia ArmarFilaPreferencia(const QString& ejecutable, const QString& lineaComandos,
-                                     const QString& usuario, const QString& camposSel);
+                                     const QString& usuario, const QString& camposSel,
+                                     const QString& nombre = kNombrePreferencia,
+                                     const QString& propiedad = kPropiedadCampos);
 
 // True when a stored FORMULARIO is the row of `formulario` (what
 // ArmarFilaPreferencia gives for executable + line): equal to it without
@@ -59,12 +72,15 @@ struct ResultadoPreferencia {
 // Reads the stored choice into camposSel. No row leaves camposSel as it is;
 // a query that fails sets it to "" (all columns) and reports the failure.
 ResultadoPreferencia LeerCampos(DataAccess& da, const QString& ejecutable, const QString& lineaComandos,
-                                const QString& usuario, QString& camposSel);
+                                const QString& usuario, QString& camposSel,
+                                const QString& nombre = kNombrePreferencia);
 
 // Replaces the stored choice with camposSel: deletes the row, then inserts
 // it. The insert runs even when the delete fails. The delete also removes the
 // same invocation's rows written with the password in clear.
 ResultadoPreferencia GrabaCampos(DataAccess& da, const QString& ejecutable, const QString& lineaComandos,
-                                 const QString& usuario, const QString& camposSel);
+                                 const QString& usuario, const QString& camposSel,
+                                 const QString& nombre = kNombrePreferencia,
+                                 const QString& propiedad = kPropiedadCampos);
 
 }  // namespace corvan

@@ -694,12 +694,35 @@ QString TqDbGrid::EquiCampo(const QString& campo, bool equivalencia) const {
 void TqDbGrid::LeerCampos() {
     // A failed read leaves CamposSel empty (all columns) without a message.
     corvan::LeerCampos(g_.Datos(), g_.Entorno().nombrePrograma, g_.Entorno().lineaComandos, g_.Datos().Usuario(),
-                       c_.CamposSel);
+                       c_.CamposSel, nombrePreferencia_);
+    // The columns the held statement returned when the choice was stored: a
+    // column it returns now and did not then is shown (ColumnasVisibles).
+    conocidas_.clear();
+    if (!retenida_ || c_.CamposSel.trimmed().isEmpty()) return;
+    QString conocidas;
+    corvan::LeerCampos(g_.Datos(), g_.Entorno().nombrePrograma, g_.Entorno().lineaComandos, g_.Datos().Usuario(),
+                       conocidas, nombrePreferencia_ + kSufijoConocidas);
+    for (const QString& n : conocidas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QString nombre = n.trimmed();
+        if (nombre.startsWith(QLatin1Char('[')) && nombre.endsWith(QLatin1Char(']'))) nombre = nombre.mid(1, nombre.size() - 2);
+        conocidas_ << nombre.trimmed();
+    }
 }
 
 void TqDbGrid::GrabaCampos() {
     corvan::GrabaCampos(g_.Datos(), g_.Entorno().nombrePrograma, g_.Entorno().lineaComandos, g_.Datos().Usuario(),
-                        c_.CamposSel);
+                        c_.CamposSel, nombrePreferencia_);
+    if (!retenida_) return;
+    // Beside a choice over held rows, the columns there were to choose from.
+    QStringList nombres;
+    conocidas_.clear();
+    for (const auto& col : retenido_.Columnas()) {
+        nombres << QLatin1Char('[') + col.nombre + QLatin1Char(']');
+        conocidas_ << col.nombre;
+    }
+    corvan::GrabaCampos(g_.Datos(), g_.Entorno().nombrePrograma, g_.Entorno().lineaComandos, g_.Datos().Usuario(),
+                        nombres.join(QStringLiteral(", ")), nombrePreferencia_ + kSufijoConocidas,
+                        kPropiedadConocidas);
 }
 
 // ---- Failure handling ------------------------------------------------------

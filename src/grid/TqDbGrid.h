@@ -30,6 +30,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -200,6 +201,15 @@ public:
     // whose key does not tell the statement's rows apart, so that paging on
     // the server would drop or repeat rows). Read by LoadTqDBGrid.
     void FijarRetenerFilas(bool v) { retenerFilas_ = v; }
+    // The name the user's column choice is stored under in TA_CONFIG_FORM
+    // ("@TQDBGRID" by default): grids of different kinds keep their own.
+    QString NombrePreferencia() const { return nombrePreferencia_; }
+    void FijarNombrePreferencia(const QString& nombre) { nombrePreferencia_ = nombre; }
+    // Where held rows come from: when given, every read of held rows (the
+    // load, "Actualizar") asks the host instead of running the statement;
+    // false from it leaves the grid without rows. The host that has read
+    // the rows already hands them over instead of having them read twice.
+    void FijarLectorRetenido(std::function<bool(ResultadoRetenido&)> lector) { lectorRetenido_ = std::move(lector); }
     const ResultadoRetenido& Retenido() const { return retenido_; }
     // Grows by one every time the held rows are read again.
     int GeneracionRetenida() const { return generacionRetenida_; }
@@ -263,6 +273,12 @@ protected:
     // field lists from a probe of the chosen columns, the choice stored for
     // the user when the "Columnas" button is shown, the page loaded again.
     void AplicarColumnas(const QString& gCamposSel, const QString& gOrdinalSel);
+    // "Restablecer": every column in the statement's order; the stored
+    // choice is cleared (when the "Columnas" button is shown) and the page
+    // loaded again.
+    void RestablecerColumnas();
+    // gCampos for a chooser: every column, the key's entry last.
+    QString CamposParaElChooser() const;
     // A key on the table, after the host has seen it: page turning at the
     // edges, sideways steps over hidden columns. Setting the key to 0 drops it.
     virtual void TeclaEnTabla(int& teclaVirtual, int& shift);
@@ -358,6 +374,9 @@ private:
     int generacionRetenida_ = 0;
     bool ordenPedido_ = false;  // an ordering image was clicked since the last load
     std::function<void()> pie_;
+    std::function<bool(ResultadoRetenido&)> lectorRetenido_;
+    QString nombrePreferencia_ = QStringLiteral("@TQDBGRID");
+    QStringList conocidas_;  // held columns when the stored choice was made ("" none known)
     int filasDatos_ = 0;
     qint16 paginaMostrada_ = 1;  // the page whose rows the table holds
     int columnaAntes_ = 1;       // the current column when a load began

@@ -101,6 +101,7 @@ public:
     QPushButton* cmdAplicar() const { return cmdAplicar_; }
     QPushButton* cmdTodos() const { return cmdTodos_; }
     QPushButton* CmdCancelarSel() const { return cmdCancelarSel_; }
+    QPushButton* CmdRestablecer() const { return cmdRestablecer_; }
     QToolButton* ImgSubir() const { return imgSubir_; }
     QToolButton* ImgBajar() const { return imgBajar_; }
     // The columns as the chooser had them when it opened: gCampos, the
@@ -169,6 +170,7 @@ private:
     QPushButton* cmdAplicar_ = nullptr;
     QPushButton* cmdTodos_ = nullptr;
     QPushButton* cmdCancelarSel_ = nullptr;
+    QPushButton* cmdRestablecer_ = nullptr;
     QToolButton* imgSubir_ = nullptr;
     QToolButton* imgBajar_ = nullptr;
     bool habilitados_[6] = {true, true, true, true, true, true};

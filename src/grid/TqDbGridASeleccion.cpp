@@ -48,13 +48,16 @@ void TqDbGridA::CrearSeleccion() {
     cmdAplicar_ = boton("cmdAplicar", QStringLiteral("&Aplicar Selecc\u00f3n"));
     cmdTodos_ = boton("cmdTodos", QStringLiteral("&Todas"));
     cmdCancelarSel_ = boton("CmdCancelarSel", QStringLiteral("&Cancelar"));
+    cmdRestablecer_ = boton("cmdRestablecer", QStringLiteral("&Restablecer"));
+    cmdRestablecer_->setToolTip(QStringLiteral("Todas las columnas, en el orden de la consulta"));
     capa->addWidget(titulo, 0, 0, 1, 2);
     capa->addWidget(lstCampos_, 1, 0, 3, 1);
     capa->addWidget(imgSubir_, 1, 1);
     capa->addWidget(imgBajar_, 2, 1);
     capa->addWidget(cmdAplicar_, 4, 0, 1, 2);
     capa->addWidget(cmdTodos_, 5, 0, 1, 2);
-    capa->addWidget(cmdCancelarSel_, 6, 0, 1, 2);
+    capa->addWidget(cmdRestablecer_, 6, 0, 1, 2);
+    capa->addWidget(cmdCancelarSel_, 7, 0, 1, 2);
     frmSelCol_->hide();
 
     connect(cmdAplicar_, &QPushButton::clicked, this, &TqDbGridA::AplicarSeleccion);
@@ -63,10 +66,14 @@ void TqDbGridA::CrearSeleccion() {
         AplicarSeleccion();
     });
     connect(cmdCancelarSel_, &QPushButton::clicked, frmSelCol_, &QFrame::hide);
+    connect(cmdRestablecer_, &QPushButton::clicked, this, [this] {
+        frmSelCol_->hide();
+        RestablecerColumnas();
+    });
 }
 
 void TqDbGridA::ElegirColumnas() {
-    gCampos = CamposParaElegir(CamposCompletos());
+    gCampos = CamposParaElChooser();
     gCamposSel = CamposElegidos();
     gOrdinalSel = OrdinalSel();
     const ListaColumnas lista = ArmarListaColumnas(gCampos, gCamposSel, gOrdinalSel);

@@ -16,15 +16,33 @@ namespace corvan {
 void TqDbGrid::ElegirColumnas() {
     // A fresh window for every press, destroyed once it has been read.
     auto frm = std::make_unique<FrmCampos>(this);
-    frm->gCampos = CamposParaElegir(camposCompletos_);
+    frm->gCampos = CamposParaElChooser();
     frm->gOrdinalSel = ordinalSel_;
     frm->gCamposSel = camposElegidos_;
     frm->exec();
     if (frm->Cancelar) return;
+    if (frm->Restablecer) {
+        frm.reset();
+        RestablecerColumnas();
+        return;
+    }
     const QString gCamposSel = frm->gCamposSel;
     const QString gOrdinalSel = frm->gOrdinalSel;
     frm.reset();
     AplicarColumnas(gCamposSel, gOrdinalSel);
+}
+
+QString TqDbGrid::CamposParaElChooser() const {
+    return CamposParaElegir(ClaveAlFinal(camposCompletos_, c_.PrimaryKey));
+}
+
+void TqDbGrid::RestablecerColumnas() {
+    c_.CamposSel.clear();
+    camposElegidos_.clear();
+    ordinalSel_.clear();
+    CargarCampos();
+    if (!cmdColumnas_->isHidden()) GrabaCampos();
+    CargarGrid();
 }
 
 void TqDbGrid::AplicarColumnas(const QString& gCamposSel, const QString& gOrdinalSel) {

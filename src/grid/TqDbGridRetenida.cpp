@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace corvan {
 
@@ -23,12 +24,15 @@ QStringList NombresDeLista(const QString& lista) {
     QStringList nombres;
     QString pieza;
     int profundidad = 0;
+    // An alias at the end of a piece, in the forms the grid writes and the
+    // stored choice keeps once its blanks are gone: " AS [F]", ")AS[F]".
+    static const QRegularExpression alias(QStringLiteral(R"((?:^|[\s\)\]])AS\s*(\[[^\]]*\]|\w+)\s*$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
     const auto cerrar = [&] {
         QString n = pieza.trimmed();
         pieza.clear();
         if (n.isEmpty()) return;
-        const qsizetype as = n.lastIndexOf(QStringLiteral(" AS "), -1, Qt::CaseInsensitive);
-        if (as >= 0) n = n.mid(as + 4).trimmed();
+        if (const QRegularExpressionMatch m = alias.match(n); m.hasMatch()) n = m.captured(1).trimmed();
         if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2).trimmed();
         nombres << n;
     };
@@ -50,6 +54,13 @@ QStringList NombresDeLista(const QString& lista) {
 bool TqDbGrid::LeerRetenido() {
     retenido_.Vaciar();
     ++generacionRetenida_;
+    if (lectorRetenido_) {
+        g_.Formularios().CursorEspera(1);
+        const bool leido = lectorRetenido_(retenido_);
+        g_.Formularios().CursorEspera(0);
+        if (!leido) retenido_.Vaciar();
+        return leido;
+    }
     Recordset rs;
     const bool leido = Atrapar([&] {
         g_.Formularios().CursorEspera(1);
@@ -77,7 +88,21 @@ std::vector<int> TqDbGrid::ColumnasVisibles() const {
         }
         return r;
     }
+    // A stored choice applies to the columns there are: a name the
+    // statement no longer returns is passed over, and a column it did not
+    // return when the choice was made is shown, before the key.
     for (const QString& n : NombresDeLista(c_.CamposSel)) agregar(retenido_.IndiceColumna(n));
+    if (conocidas_.isEmpty()) return r;
+    const int clave = retenido_.IndiceColumna(c_.PrimaryKey);
+    auto antesDeLaClave = std::find(r.begin(), r.end(), clave);
+    std::vector<int> nuevas;
+    for (int i = 0; i < int(retenido_.Columnas().size()); ++i) {
+        const auto& col = retenido_.Columnas()[size_t(i)];
+        if (col.tipoAdo == ado::adLongVarWChar || col.tipoAdo == ado::adLongVarBinary) continue;
+        if (std::find(r.begin(), r.end(), i) != r.end()) continue;
+        if (!conocidas_.contains(col.nombre, Qt::CaseInsensitive)) nuevas.push_back(i);
+    }
+    r.insert(antesDeLaClave, nuevas.begin(), nuevas.end());
     return r;
 }
 

@@ -115,6 +115,9 @@ frmPlanillaDatos::frmPlanillaDatos(ModGlobal& g, QWidget* parent) : QWidget(pare
     setWindowTitle(QStringLiteral("Planilla de Datos"));
     grilla_ = new TqDbGridA(g_, this);
     grilla_->setObjectName(QStringLiteral("TqDbGridA1"));
+    // The datasheet's column choice is its own, apart from the settlement
+    // grid's (they show different statements).
+    grilla_->FijarNombrePreferencia(QStringLiteral("@PLANILLA"));
     // Wide enough for the search box and the record toolbar, never larger
     // than the screen it opens on (a 1024 x 768 screen gets all of it, the
     // title bar included: the size set here is the window's inside).

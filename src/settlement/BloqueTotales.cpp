@@ -42,15 +42,21 @@ BloqueTotales ArmarBloqueTotales(const TablaCeldas& tabla, const TotalesLiquidac
             fila.celdas.emplace_back(i, moneda(totales.comision));
         }
     }
-    // A choice of fewer columns than the labels and amounts need gets two
-    // columns of their own after the data, so that no total is written over.
-    if (tabla.Cols() <= kColumnaImportesBloque) {
-        b.etiquetas = tabla.Cols();
-        b.importes = b.etiquetas + 1;
-        b.columnas = b.importes + 1;
-    }
+    // The labels and the amounts under their own columns; a choice that
+    // hides one of them gets a column of its own after the data, so that no
+    // figure is written over another.
+    const auto buscar = [&](const QString& nombre) {
+        for (int i = 0; i < tabla.Cols(); ++i)
+            if (tabla.TextMatrix(0, i).trimmed().compare(nombre, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    b.etiquetas = buscar(kColumnaEtiquetasNombre);
+    b.importes = buscar(kColumnaImportesNombre);
+    if (b.etiquetas < 0) b.etiquetas = b.columnas++;
+    if (b.importes < 0) b.importes = b.columnas++;
     fila.celdas.emplace_back(b.etiquetas, QStringLiteral("TOTALES "));
-    fila.celdas.emplace_back(2, unidad);
+    if (const int columnaUnidad = buscar(kColumnaUnidadNombre); columnaUnidad >= 0)
+        fila.celdas.emplace_back(columnaUnidad, unidad);
     b.filas.push_back(std::move(fila));
 
     const auto linea = [&](const QColor& color, const QString& etiqueta, std::optional<Importe> importe) {

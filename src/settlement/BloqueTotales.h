@@ -18,10 +18,18 @@
 
 namespace corvan {
 
-// Where the block writes its labels and its amounts, when the table has
-// columns enough for them.
+// Where the block writes its labels and its amounts with the voucher
+// procedure's columns in their own order: under DESTINATARIO and TOTAL.
 inline constexpr int kColumnaEtiquetasBloque = 8;
 inline constexpr int kColumnaImportesBloque = 11;
+
+// The block's places are found by column name, whatever columns a choice
+// shows and in whatever order: labels under this column, amounts under the
+// TOTAL column (the first summary line is the TOTAL sum), the unit under
+// UNEGOCIO.
+inline const QString kColumnaEtiquetasNombre = QStringLiteral("DESTINATARIO");
+inline const QString kColumnaImportesNombre = QStringLiteral("TOTAL");
+inline const QString kColumnaUnidadNombre = QStringLiteral("UNEGOCIO");
 
 // The sum of every "T_" column of `t` by its header (trimmed, upper case),
 // from totales.columnasT (whose indexes are columns of `t`).
@@ -33,9 +41,10 @@ struct FilaBloque {
 };
 
 struct BloqueTotales {
-    // The column count the table needs for the block: its own, or two more
-    // columns after the data when it has too few for labels and amounts
-    // (those new cells of the first row take the first row's colour).
+    // The column count the table needs for the block: its own, or more when
+    // the table does not show the label or the amount column (each missing
+    // one gets a column of its own after the data; those new cells of the
+    // first row take the first row's colour).
     int columnas = 0;
     int etiquetas = kColumnaEtiquetasBloque, importes = kColumnaImportesBloque;
     std::vector<FilaBloque> filas;  // the first one is the totals row
@@ -43,8 +52,10 @@ struct BloqueTotales {
 
 // The block under a table whose header row is `tabla`'s row 0: amounts as
 // money (the currency's decimals, halves to even, thousands separator).
-// "T_" columns take their sum from `sumasT` by header (0 when absent); NETO,
-// IVA, TOTAL and COMISION their total.
+// Every figure goes under its own header, found by name (trimmed, any case):
+// "T_" columns take their sum from `sumasT` (0 when absent); NETO, IVA, TOTAL
+// and COMISION their total; "TOTALES " and the summary's labels go under
+// DESTINATARIO, the summary's amounts under TOTAL, the unit under UNEGOCIO.
 BloqueTotales ArmarBloqueTotales(const TablaCeldas& tabla, const TotalesLiquidacion& totales,
                                  const std::map<QString, Importe>& sumasT, const QString& unidad,
                                  const Regional& regional);

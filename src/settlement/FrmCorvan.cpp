@@ -388,7 +388,7 @@ void FrmCorvan::inicializa() {
     lblDatosLiquidacion_->clear();
     lblCambioCifras_->clear();
     lblCambioCifras_->hide();
-    cifrasGrabadas_.reset();
+    liquidacion_ = Liquidacion{};
     tqDbGrid1_->inicializa();
     filaTotales_ = -1;
     listado_.reset();

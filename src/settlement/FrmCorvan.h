@@ -26,6 +26,7 @@
 #include "BloqueTotales.h"
 #include "FieldBinder.h"
 #include "HuellaListado.h"
+#include "Liquidacion.h"
 #include "ModGlobal.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
@@ -171,9 +172,15 @@ public:
     // The datasheet last opened, nullptr before the first.
     frmPlanillaDatos* Planilla() const { return planilla_.get(); }
 
-    // The label and amount columns of the summary block.
+    // The label and amount columns of the summary block with the
+    // procedure's columns in their own order.
     static constexpr int ColumnaEtiquetas = kColumnaEtiquetasBloque;
     static constexpr int ColumnaImportes = kColumnaImportesBloque;
+    // Where the last block put its labels and amounts.
+    int ColumnaEtiquetasBloque() const { return columnaEtiquetas_; }
+    int ColumnaImportesBloque() const { return columnaImportes_; }
+    // The settlement on screen (empty header before any listing).
+    const Liquidacion& LiquidacionMostrada() const { return liquidacion_; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -209,6 +216,8 @@ private:
     // FrmCorvanListado.cpp
     void AgregarFila(const QColor& color);
     void AgregarBloqueTotales();
+    // The grid's reader of held rows: the settlement's rows.
+    bool FilasParaLaGrilla(ResultadoRetenido& filas);
     void SinListado(const QString& motivo);
     // The header as a listing is compared with it: the normalised number,
     // the unit in four characters, the trimmed dates.
@@ -257,19 +266,18 @@ private:
     QString numeroConfirmado_;
     int tamanioPagina_ = TamanioPagina;
     int filaTotales_ = -1;
-    // The sums of the listed settlement and the held rows they were taken
-    // from (the grid's generation; -1 none).
-    TotalesLiquidacion totales_;
-    std::map<QString, Importe> sumasT_;
+    // The settlement shown, read once per listing (and again when the grid
+    // reloads); the grid's generation of held rows the fingerprint was taken
+    // from (-1 none); whether the grid has yet to take the rows just read.
+    Liquidacion liquidacion_;
     int generacionTotales_ = -1;
+    bool filasNuevas_ = false;
     // The fingerprint of the rows the block was worked out from, and the
     // header of the last listing that completed (none while a listing runs,
     // after one failed, and in the other states).
     HuellaListado huella_;
     std::optional<Cabecera> listado_;
-    // The shown settlement's recorded figures (REPORTE adds them under the
-    // block), and the label and amount columns the block used.
-    std::optional<CifrasGrabadas> cifrasGrabadas_;
+    // The label and amount columns the block used on screen.
     int columnaEtiquetas_ = ColumnaEtiquetas, columnaImportes_ = ColumnaImportes;
     bool descargada_ = false;
 };

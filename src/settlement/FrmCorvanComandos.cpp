@@ -3,16 +3,17 @@
 
 #include "FrmCorvan.h"
 
-#include "ListadoUnidad.h"
 #include "ModExportarExcel.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
-#include "TablaCifrasGrabadas.h"
+#include "LibroLiquidacion.h"
+#include "ServicioLiquidacion.h"
 #include "TqDbGrid.h"
 #include "TqDbGridA.h"
 #include "frmPlanillaDatos.h"
 #include "UtilTq.h"
 
+#include <QDir>
 #include <QLabel>
 
 namespace corvan {
@@ -142,14 +143,19 @@ ModExportarExcel& FrmCorvan::Exportador() {
 }
 
 void FrmCorvan::Reporte() {
-    // A recorded settlement's workbook carries, under the block, the figures
-    // it was recorded with.
-    const TablaCeldas& grilla = tqDbGrid1_->MsFlexGrid();
-    std::optional<TablaCifrasGrabadas> conCifras;
-    if (liquidacionExistente_ && cifrasGrabadas_ && filaTotales_ >= 0)
-        conCifras.emplace(grilla, cifrasGrabadas_->cifras, columnaEtiquetas_, columnaImportes_, g_.RegionalUsuario());
-    const TablaCeldas& exportada = conCifras ? static_cast<const TablaCeldas&>(*conCifras) : grilla;
-    Exportador().ExportarGrilla(exportada, false, TituloReporte(g_, unidadNegocio_), SubtituloReporte(), -1, -1, -1);
+    // The whole settlement on screen, from its document: every voucher
+    // whatever page or search the grid shows, amounts as stored.
+    if (filaTotales_ < 0 || !liquidacion_.filas.Cargado()) {
+        g_.operador().Mensaje(TituloUsuario,
+                              QStringLiteral("Debe ejecutar la consulta de los comprobantes antes de emitir el reporte."),
+                              IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+        return;
+    }
+    g_.Formularios().CursorEspera(1);
+    const QString ruta = ExportarLiquidacion(g_, Exportador(), liquidacion_, true);
+    g_.Formularios().CursorEspera(0);
+    if (!ruta.isEmpty())
+        MensajeEstado(QStringLiteral("Reporte guardado en %1").arg(QDir::toNativeSeparators(ruta)));
 }
 
 void FrmCorvan::CmdGenerar_Click() {
@@ -173,29 +179,31 @@ void FrmCorvan::CmdComision_Click() {
 }
 
 QString FrmCorvan::MensajeRecalculo(const ResultadoRecalculo& r) {
-    return QStringLiteral("Comisiones recalculadas de la unidad %1 del %2 al %3: %4 líneas.")
-        .arg(r.unidadNegocio, r.fechaDesde, r.fechaHasta)
-        .arg(r.lineasOrigen + r.lineasDestino);
+    const QString texto = QStringLiteral("Comisiones recalculadas de la unidad %1 del %2 al %3: %4 líneas")
+                              .arg(r.unidadNegocio, r.fechaDesde, r.fechaHasta)
+                              .arg(r.lineasOrigen + r.lineasDestino);
+    if (r.lineasLiquidadas == 0) return texto + QLatin1Char('.');
+    return texto + QStringLiteral("; %1 de comprobantes ya liquidados quedan como se liquidaron.").arg(r.lineasLiquidadas);
 }
 
 void FrmCorvan::MostrarLiquidacion() {
     liquidacionExistente_ = true;
     lblDatosLiquidacion_->clear();
-    cifrasGrabadas_.reset();
-    if (const std::optional<QString> numero = NumeroLiquidacion()) {
-        cifrasGrabadas_ = LeerCifras(g_, *numero);
-        if (const std::optional<DatosLiquidacion> d = LeerLiquidacion(g_, *numero)) {
-            lblDatosLiquidacion_->setText(QStringLiteral("Fecha de Liquidación ") + d->fecha + QStringLiteral("\n Usuario: ") +
-                                          d->usuario);
-            if (TxtCampo* c = Campo(QStringLiteral("UNegocio"))) c->setText(d->unegocio);
-            // Its own period, never what was typed for another settlement.
-            if (TxtCampo* c = Campo(QStringLiteral("Fecha_desde"))) c->setText(d->desde);
-            if (TxtCampo* c = Campo(QStringLiteral("Fecha_Hasta"))) c->setText(d->hasta);
-            utilTq1_->FijarGrabarEnabled(false);
-            utilTq1_->FijarReporteEnabled(true);
-        }
-    }
+    liquidacion_ = Liquidacion{};
+    // Locks the fields, says why and lists the settlement (CargarCPTE reads
+    // it whole: its row, its recorded figures and period, its vouchers).
     HabilitarEdicion(false);
+    const CabeceraLiquidacion& c = liquidacion_.cabecera;
+    if (c.conFila) {
+        lblDatosLiquidacion_->setText(QStringLiteral("Fecha de Liquidación ") + c.grabadaEl + QStringLiteral("\n Usuario: ") +
+                                      c.grabadaPor);
+        // Its own unit and period, never what was typed for another settlement.
+        if (TxtCampo* campo = Campo(QStringLiteral("UNegocio"))) campo->setText(c.unidad);
+        if (TxtCampo* campo = Campo(QStringLiteral("Fecha_desde"))) campo->setText(c.desde);
+        if (TxtCampo* campo = Campo(QStringLiteral("Fecha_Hasta"))) campo->setText(c.hasta);
+        utilTq1_->FijarGrabarEnabled(false);
+        utilTq1_->FijarReporteEnabled(true);
+    }
     MostrarCambioCifras();
 }
 

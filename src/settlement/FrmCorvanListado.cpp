@@ -4,10 +4,10 @@
 #include "FrmCorvan.h"
 
 #include "BloqueTotales.h"
-#include "CeldasRetenidas.h"
 #include "HuellaListado.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
+#include "ServicioLiquidacion.h"
 #include "TotalesLiquidacion.h"
 #include "TqDbGrid.h"
 #include "UtilTq.h"
@@ -44,7 +44,6 @@ void FrmCorvan::AgregarFila(const QColor& color) {
 }
 
 void FrmCorvan::CargarCPTE() {
-    QString liquidacion = QStringLiteral("0");
     QString recalculo;  // the recalculation's closing message, shown once the listing is on screen
     // Until this listing completes nothing can be recorded.
     listado_.reset();
@@ -70,71 +69,64 @@ void FrmCorvan::CargarCPTE() {
     };
 
     const bool completo =
-        // 1. A settlement being prepared gets its commissions recalculated
-        // first, so that the listed ones are current.
-        // The recalculation covers exactly the period listed below (empty
-        // dates take the same defaults). When it did not run to its end the
-        // commissions may be stale: nothing is listed and nothing can be
-        // recorded from this screen until a listing succeeds.
+        // 1.-4. The settlement as a document, read once: a recorded one by
+        // its number (nothing recalculated), one being prepared after the
+        // commissions of exactly its period were recalculated (empty dates
+        // take the same defaults). When the recalculation did not run to its
+        // end the commissions may be stale: nothing is listed and nothing
+        // can be recorded until a listing succeeds.
         paso([&] {
-            if (liquidacionExistente_) return true;
-            EntradaRecalculo e;
-            e.liquidacionExistente = false;
-            e.fechaDesde = Texto(QStringLiteral("FECHA_DESDE")).trimmed();
-            e.fechaHasta = Texto(QStringLiteral("FECHA_HASTA")).trimmed();
-            e.unidad = Texto(QStringLiteral("UNegocio")).trimmed();
-            const ResultadoRecalculo r =
-                RecalcularComisiones(g_, e, [this](const QString& texto) { MensajeEstado(texto); });
+            if (liquidacionExistente_) {
+                const std::optional<QString> numero = NumeroLiquidacion();
+                if (!numero || LeerGrabada(g_, *numero, liquidacion_) != EstadoListado::Listado) {
+                    SinListado(QStringLiteral("No se listaron los comprobantes: no se pudo leer la liquidación."));
+                    return false;
+                }
+                fechaDesde_ = liquidacion_.cabecera.desde;
+                fechaHasta_ = liquidacion_.cabecera.hasta;
+                unidadNegocio_ = liquidacion_.cabecera.unidad;
+                return true;
+            }
+            const QString unidad = Texto(QStringLiteral("UNegocio")).trimmed();
+            ResultadoRecalculo r;
+            const EstadoListado estado = ListarPendiente(
+                g_, Texto(QStringLiteral("FECHA_DESDE")), Texto(QStringLiteral("FECHA_HASTA")), unidad,
+                [this](const QString& texto) { MensajeEstado(texto); }, liquidacion_, &r);
             if (r.estado != ResultadoRecalculo::Estado::Rechazado) {
                 fechaDesde_ = r.fechaDesde;
                 fechaHasta_ = r.fechaHasta;
                 unidadNegocio_ = r.unidadNegocio;
             }
-            if (r.estado == ResultadoRecalculo::Estado::Completo) {
-                recalculo = MensajeRecalculo(r);
-                return true;
+            switch (estado) {
+                case EstadoListado::Listado:
+                    recalculo = MensajeRecalculo(r);
+                    return true;
+                case EstadoListado::SinRecalculo:
+                    SinListado(QStringLiteral("No se listaron los comprobantes: el recálculo de comisiones no terminó."));
+                    return false;
+                case EstadoListado::SinLectura:
+                    SinListado(QStringLiteral("No se listaron los comprobantes: no se pudo leer la liquidación."));
+                    return false;
             }
-            SinListado(QStringLiteral("No se listaron los comprobantes: el recálculo de comisiones no terminó."));
             return false;
         }) &&
-        // 2. The settlement the procedure lists: the typed number when
-        // vouchers carry it, "0" (not yet settled) otherwise.
-        paso([&] {
-            const std::optional<QString> numero = NumeroLiquidacion();
-            if (!numero) {
-                liquidacion = QStringLiteral("0");
-                return true;
-            }
-            const std::optional<bool> enUso = NumeroEnUso(g_, *numero);
-            if (!enUso) {
-                SinListado(QStringLiteral("No se listaron los comprobantes: no se pudo leer la liquidación."));
-                return false;
-            }
-            liquidacion = *enUso ? *numero : QStringLiteral("0");
-            return true;
-        }) &&
-        // 3. and 4. Period and unit.
-        paso([&] {
-            fechaDesde_ = FechaDesdeOPorDefecto(Texto(QStringLiteral("fecha_desde")).trimmed());
-            fechaHasta_ = FechaHastaOPorDefecto(g_, Texto(QStringLiteral("fecha_hasta")).trimmed());
-            unidadNegocio_ = FormKit::RellenarCeros(Texto(QStringLiteral("unegocio")).trimmed(), 4);
-            if (!unidadNegocio_.isEmpty()) return true;
-            g_.operador().Mensaje(TituloUsuario, QStringLiteral("Debe Informar el código de Unidad de Negocio"),
-                                  IconoMensaje::Informacion, BotonesMensaje::Aceptar);
-            return false;
-        }) &&
-        // 5. The grid runs the procedure call once and holds its rows; after
-        // every load of a page (any page, search, ordering, column choice or
-        // page size) it calls back for the totals block under the data.
+        // 5. The grid shows the settlement's rows (it holds them, and pages,
+        // searches, orders and chooses columns over them); after every load
+        // of a page it calls back for the totals block under the data.
         paso([&] {
             filaTotales_ = -1;
             generacionTotales_ = -1;
+            filasNuevas_ = true;
             tqDbGrid1_->pColorIntercalado = true;
             tqDbGrid1_->FijarColumnas(true);
             tqDbGrid1_->FijarPrimaryKey(QStringLiteral("IDCOMPROBANTE"));
             tqDbGrid1_->FijarPageSize(tamanioPagina_);
+            tqDbGrid1_->FijarLectorRetenido([this](ResultadoRetenido& filas) { return FilasParaLaGrilla(filas); });
             tqDbGrid1_->FijarPie([this] { AgregarBloqueTotales(); });
-            tqDbGrid1_->FijarSQL(SentenciaProcedimiento(fechaDesde_, fechaHasta_, unidadNegocio_, liquidacion));
+            tqDbGrid1_->FijarSQL(SentenciaProcedimiento(liquidacion_.cabecera.desde, liquidacion_.cabecera.hasta,
+                                                        liquidacion_.cabecera.unidad,
+                                                        liquidacion_.Grabada() ? liquidacion_.cabecera.numero
+                                                                               : QStringLiteral("0")));
             tqDbGrid1_->LoadTqDBGrid();
             return true;
         });
@@ -150,30 +142,32 @@ void FrmCorvan::CargarCPTE() {
     ActualizarGrabar();
 }
 
-// 6. and 7. The totals row and the summary under the page. The sums cover
-// every voucher of the settlement (all the rows the procedure returned, not
-// just the page or the rows a search left), from their exact values; they
-// are worked out once per run of the procedure and written again under every
-// page. Amounts are shown as money: the currency's decimals (rounded half to
-// even), the thousands separator.
+// What the grid holds: the settlement's rows as read; when the grid asks
+// again (its "Actualizar"), the vouchers are read again for the same header
+// and the totals worked out anew.
+bool FrmCorvan::FilasParaLaGrilla(ResultadoRetenido& filas) {
+    if (!filasNuevas_ && ReleerComprobantes(g_, liquidacion_) != EstadoListado::Listado) return false;
+    filasNuevas_ = false;
+    filas = liquidacion_.filas;
+    return true;
+}
+
+// 6. and 7. The totals row and the summary under the page. The figures are
+// the settlement's (every voucher, not just the page or the rows a search
+// left), worked out once from their exact values; they are written again
+// under every page, each under its own column's header. Amounts are shown as
+// money: the currency's decimals (rounded half to even), the thousands
+// separator.
 void FrmCorvan::AgregarBloqueTotales() {
     TablaFlex& tabla = tqDbGrid1_->MsFlexGrid();
     const Regional& regional = g_.RegionalUsuario();
-    if (!tqDbGrid1_->FilasRetenidas()) {
-        totales_ = CalcularTotales(tabla, unidadNegocio_, g_.Formularios());
-        sumasT_ = SumasPorEncabezado(tabla, totales_);
-        generacionTotales_ = -1;
-    } else if (generacionTotales_ != tqDbGrid1_->GeneracionRetenida()) {
-        // The unit in the form the procedure was given (four characters):
-        // the rows' UNEGOCIO is compared with it.
-        const CeldasRetenidas celdas(tqDbGrid1_->Retenido(), regional);
-        totales_ = CalcularTotales(celdas, unidadNegocio_, g_.Formularios());
-        sumasT_ = SumasPorEncabezado(celdas, totales_);
-        huella_ = HuellaDe(tqDbGrid1_->Retenido(), unidadNegocio_, regional, g_.Formularios());
+    if (generacionTotales_ != tqDbGrid1_->GeneracionRetenida()) {
+        huella_ = HuellaDe(liquidacion_.filas, liquidacion_.cabecera.unidad, regional, g_.Formularios());
         generacionTotales_ = tqDbGrid1_->GeneracionRetenida();
     }
 
-    const BloqueTotales bloque = ArmarBloqueTotales(tabla, totales_, sumasT_, unidadNegocio_, regional);
+    const BloqueTotales bloque = ArmarBloqueTotales(tabla, liquidacion_.totales, liquidacion_.sumasT,
+                                                    liquidacion_.cabecera.unidad, regional);
     for (size_t i = 0; i < bloque.filas.size(); ++i) {
         const FilaBloque& f = bloque.filas[i];
         AgregarFila(f.color);
@@ -188,8 +182,6 @@ void FrmCorvan::AgregarBloqueTotales() {
         }
         for (const auto& [columna, texto] : f.celdas) tabla.SetTextMatrix(fila, columna, texto);
     }
-    // Where the block put its labels and amounts: a recorded settlement's
-    // report writes its recorded figures under them.
     columnaEtiquetas_ = bloque.etiquetas;
     columnaImportes_ = bloque.importes;
 }
@@ -199,12 +191,14 @@ void FrmCorvan::AgregarBloqueTotales() {
 void FrmCorvan::MostrarCambioCifras() {
     lblCambioCifras_->clear();
     lblCambioCifras_->hide();
-    if (!cifrasGrabadas_ || filaTotales_ < 0) return;
-    if (cifrasGrabadas_->cifras.comision == totales_.comision) return;
+    if (!liquidacionExistente_ || !liquidacion_.grabadas || filaTotales_ < 0) return;
+    const Importe grabada = liquidacion_.grabadas->cifras.comision;
+    const Importe actual = liquidacion_.totales.comision;
+    if (grabada == actual) return;
     const Regional& regional = g_.RegionalUsuario();
     const auto moneda = [&](Importe v) { return regional.FormatearNumero(v, regional.DecimalesMoneda(), true); };
     lblCambioCifras_->setText(QStringLiteral("Las comisiones cambiaron desde la grabación: grabado %1, actual %2.")
-                                  .arg(moneda(cifrasGrabadas_->cifras.comision), moneda(totales_.comision)));
+                                  .arg(moneda(grabada), moneda(actual)));
     lblCambioCifras_->show();
     lblCambioCifras_->raise();
 }

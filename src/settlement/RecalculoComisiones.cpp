@@ -16,20 +16,35 @@ const QString kNoSePuede =
 
 QString Literal(const QString& texto) { return DataAccess::ValorSQL(Valor(texto), QStringLiteral("'")); }
 
+const QString kDesdeLineas =
+    QStringLiteral(" FROM dbo.V_MV_Cpte a INNER JOIN ") +
+    QStringLiteral(" dbo.V_MV_CpteTareas b ON a.TC = b.TC AND a.IDCOMPROBANTE = b.IDCOMPROBANTE INNER JOIN ") +
+    QStringLiteral(" dbo.V_TA_Tareas ON b.IDTAREA = dbo.V_TA_Tareas.IdTarea ");
+
+QString PeriodoLineas(const QString& desde, const QString& hasta) {
+    return QStringLiteral(" WHERE FECHA >= ") + Literal(desde) + QStringLiteral(" and FECHA <= ") + Literal(hasta);
+}
+
+// How many task lines of the phase belong to vouchers already settled in the
+// phase's column (they are left as they were settled).
+QString SentenciaLiquidadas(const QString& desde, const QString& hasta, const QString& filtroUnidad,
+                            const QString& columnaLiquidacion) {
+    return QStringLiteral("SELECT COUNT(*) AS LINEAS") + kDesdeLineas + PeriodoLineas(desde, hasta) + filtroUnidad +
+           QStringLiteral(" AND a.") + columnaLiquidacion + QStringLiteral(" <> 0");
+}
+
 QString SentenciaLineas(const QString& desde, const QString& hasta, const QString& filtroUnidad) {
     return QStringLiteral(
                "SELECT a.idcomprobante, b.ID,b.costo, b.valorhora_s_iva, a.UNEGOCIO, a.UNEGOCIO_DESTINO, b.IDTAREA, "
                "dbo.V_TA_Tareas.ComisionPorc, dbo.V_TA_Tareas.ComisionImporte,") +
            QStringLiteral(" b.Cantidad,") +
            QStringLiteral(" dbo.V_TA_Tareas.ComisionPorcDest , dbo.V_TA_Tareas.ComisionImporteDest, dbo.V_TA_Tareas.PorUd ") +
-           QStringLiteral(" FROM dbo.V_MV_Cpte a INNER JOIN ") +
-           QStringLiteral(" dbo.V_MV_CpteTareas b ON a.TC = b.TC AND a.IDCOMPROBANTE = b.IDCOMPROBANTE INNER JOIN ") +
-           QStringLiteral(" dbo.V_TA_Tareas ON b.IDTAREA = dbo.V_TA_Tareas.IdTarea ") + QStringLiteral(" WHERE FECHA >= ") +
-           Literal(desde) + QStringLiteral(" and FECHA <= ") + Literal(hasta) + filtroUnidad;
+           kDesdeLineas + PeriodoLineas(desde, hasta) + filtroUnidad;
 }
 
 struct Fase {
     QString sentencia;
+    QString liquidadas;  // counts the lines left alone
     QString porcentaje, importe;  // the task kind's columns of this phase
     QString columna;              // the task line's column written
 };
@@ -41,6 +56,8 @@ public:
     Recalculo(ModGlobal& g, const std::function<void(const QString&)>& estado) : g_(g), estado_(estado) {}
 
     FinFase Ejecutar(const Fase& f, qint64* lineas);
+    // Adds the phase's lines left alone to *liquidadas.
+    FinFase Contar(const Fase& f, qint64* liquidadas);
 
 private:
     void Estado(const QString& texto) {
@@ -118,6 +135,24 @@ bool Recalculo::Escribir(const Fase& f, qint64* lineas, ErrorAdo* error) {
     }
     vaciar();
     return ok;
+}
+
+FinFase Recalculo::Contar(const Fase& f, qint64* liquidadas) {
+    DataAccess& da = g_.Datos();
+    Recordset rs;
+    while (!da.AbrirConsulta(f.liquidadas, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly)) {
+        Estado(QStringLiteral(" "));
+        g_.Formularios().CursorEspera(0);
+        ErrorPrograma error = ErrorPrograma::DeAdo(da.UltimoError());
+        error.origen = kRutina;
+        const int respuesta = g_.Formularios().MostrarError(error);
+        if (respuesta == Respuesta::Abortar) return FinFase::Abortada;
+        g_.Formularios().CursorEspera(1);
+        if (respuesta == Respuesta::Ignorar) return FinFase::Siguiente;
+    }
+    if (!rs.Eof()) *liquidadas += rs[0].ComoEntero();
+    da.CerrarRecordset(rs);
+    return FinFase::Siguiente;
 }
 
 FinFase Recalculo::Ejecutar(const Fase& f, qint64* lineas) {
@@ -203,20 +238,31 @@ ResultadoRecalculo RecalcularComisiones(ModGlobal& g, const EntradaRecalculo& e,
         return r;
     }
 
+    // A settled voucher keeps the commissions it was settled with: each
+    // phase leaves alone the lines of vouchers that carry a settlement in
+    // its own column (annulling one sets it back to 0 and frees them).
     const QString unidad = Literal(r.unidadNegocio);
     const QString orden = QStringLiteral(" order by a.Fecha, a.tc, a.idcomprobante ");
-    const Fase origen{
-        SentenciaLineas(r.fechaDesde, r.fechaHasta, QStringLiteral(" AND UNEGOCIO = ") + unidad + orden),
-        QStringLiteral("ComisionPorc"), QStringLiteral("ComisionImporte"), QStringLiteral("ComOrig")};
-    const Fase destino{SentenciaLineas(r.fechaDesde, r.fechaHasta,
-                                       QStringLiteral(" AND (UNEGOCIO <> ") + unidad +
-                                           QStringLiteral(" and UNEGOCIO_DESTINO = ") + unidad + QStringLiteral(")") +
-                                           orden),
+    const QString filtroOrigen = QStringLiteral(" AND UNEGOCIO = ") + unidad;
+    const QString filtroDestino = QStringLiteral(" AND (UNEGOCIO <> ") + unidad +
+                                  QStringLiteral(" and UNEGOCIO_DESTINO = ") + unidad + QStringLiteral(")");
+    const QString libreOrigen = QStringLiteral(" AND (a.RETGAN_NRO = 0 OR a.RETGAN_NRO IS NULL)");
+    const QString libreDestino = QStringLiteral(" AND (a.RETGAN_NRO_DEST = 0 OR a.RETGAN_NRO_DEST IS NULL)");
+    const Fase origen{SentenciaLineas(r.fechaDesde, r.fechaHasta, filtroOrigen + libreOrigen + orden),
+                      SentenciaLiquidadas(r.fechaDesde, r.fechaHasta, filtroOrigen, QStringLiteral("RETGAN_NRO")),
+                      QStringLiteral("ComisionPorc"), QStringLiteral("ComisionImporte"), QStringLiteral("ComOrig")};
+    const Fase destino{SentenciaLineas(r.fechaDesde, r.fechaHasta, filtroDestino + libreDestino + orden),
+                       SentenciaLiquidadas(r.fechaDesde, r.fechaHasta, filtroDestino, QStringLiteral("RETGAN_NRO_DEST")),
                        QStringLiteral("Comisionporcdest"), QStringLiteral("ComisionImportedest"),
                        QStringLiteral("ComDest")};
 
     Recalculo recalculo(g, estado);
     for (const auto& [fase, lineas] : {std::pair{&origen, &r.lineasOrigen}, std::pair{&destino, &r.lineasDestino}}) {
+        switch (recalculo.Contar(*fase, &r.lineasLiquidadas)) {
+            case FinFase::Siguiente: break;
+            case FinFase::Detenida: r.estado = ResultadoRecalculo::Estado::ErrorBase; return r;
+            case FinFase::Abortada: r.estado = ResultadoRecalculo::Estado::Abortado; return r;
+        }
         switch (recalculo.Ejecutar(*fase, lineas)) {
             case FinFase::Siguiente: break;
             case FinFase::Detenida: r.estado = ResultadoRecalculo::Estado::ErrorBase; return r;

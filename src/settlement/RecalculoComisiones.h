@@ -2,7 +2,9 @@
 // The recalculation of agency commissions: for a business unit and a period,
 // the issuing unit's commission (ComOrig) of every task line of its own
 // vouchers, then the delivering unit's commission (ComDest) of every task line
-// of other units' vouchers it delivered. The lines are written in batches
+// of other units' vouchers it delivered. A settlement records money already
+// handed over: the lines of vouchers already settled in a phase's column
+// keep the commission they were settled with. The lines are written in batches
 // with the effect of one UPDATE per task line.
 
 #include "ModGlobal.h"
@@ -33,6 +35,11 @@ struct ResultadoRecalculo {
     // recalculated (defaults applied), the unit padded to four.
     QString fechaDesde, fechaHasta, unidadNegocio;
     qint64 lineasOrigen = 0, lineasDestino = 0;  // task lines written in each phase
+    // Task lines of the period left as they were settled: the unit's own
+    // vouchers already in a settlement of the unit (RETGAN_NRO), and the
+    // vouchers it delivered already in one of its delivery settlements
+    // (RETGAN_NRO_DEST).
+    qint64 lineasLiquidadas = 0;
 };
 
 // The whole operation, messages included ("No se puede recalcular las

@@ -234,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Ventana, AreaYTextos) {
     Abrir();
-    EXPECT_EQ(frm_.size(), QSize(243, 212));
+    // The designed area and one row more for "Restablecer", inside it.
+    EXPECT_EQ(frm_.size(), QSize(243, 240));
+    EXPECT_TRUE(frm_.rect().contains(frm_.CmdRestablecer()->geometry()));
+    EXPECT_EQ(frm_.CmdRestablecer()->text(), "Restablecer");
     EXPECT_TRUE(frm_.isModal());
     EXPECT_EQ(frm_.Label1()->text(), "Seleccionar Columnas");
     EXPECT_EQ(frm_.Label2()->text(), "Control o Mayúscula para selección Múltiple");

@@ -44,6 +44,10 @@ LibroLeido LibroLeido::Leer(const QString& ruta) {
     const QJsonObject anchos = raiz.value(QStringLiteral("anchos")).toObject();
     for (auto it = anchos.begin(); it != anchos.end(); ++it)
         r.anchos_.insert(it.key(), it.value().isDouble() ? std::optional<double>(it.value().toDouble()) : std::nullopt);
+    const QJsonObject impresion = raiz.value(QStringLiteral("impresion")).toObject();
+    for (auto it = impresion.begin(); it != impresion.end(); ++it)
+        r.impresion_.insert(it.key(), it.value().isBool() ? QString::fromLatin1(it.value().toBool() ? "true" : "false")
+                                                          : it.value().toString());
     r.leido_ = true;
     return r;
 }

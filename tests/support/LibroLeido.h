@@ -42,6 +42,11 @@ public:
     std::optional<double> Ancho(const QString& letra) const;
     // Every stored cell holding a formula.
     QStringList Formulas() const;
+    // The first sheet's page set-up and panes as openpyxl reports them, by
+    // name: "orientacion" (landscape/portrait), "papel" (9 = A4),
+    // "ajustarPagina" (true/false), "paginasAncho", "paginasAlto",
+    // "filasRepetidas" ("7:7"), "inmovilizada" (the first scrolling cell, "A8").
+    QString Impresion(const QString& clave) const { return impresion_.value(clave); }
 
 private:
     bool leido_ = false;
@@ -49,6 +54,7 @@ private:
     QString activa_;
     QMap<QPair<int, int>, CeldaLeida> celdas_;
     QMap<QString, std::optional<double>> anchos_;
+    QMap<QString, QString> impresion_;
 };
 
 }  // namespace corvan::prueba

@@ -62,7 +62,20 @@ def main():
         if dim.customWidth or dim.width:
             for col in range(dim.min or 1, (dim.max or dim.min or 1) + 1):
                 anchos[get_column_letter(col)] = dim.width if dim.customWidth else None
-    json.dump({"hojas": libro.sheetnames, "activa": libro.active.title, "celdas": celdas, "anchos": anchos},
+    ps = hoja.page_setup
+    ajuste = hoja.sheet_properties.pageSetUpPr
+    impresion = {
+        "orientacion": ps.orientation or "",
+        "papel": str(ps.paperSize or ""),
+        "ajustarPagina": bool(ajuste.fitToPage) if ajuste is not None else False,
+        # Absent, both mean 1 (the file format's default).
+        "paginasAncho": str(ps.fitToWidth if ps.fitToWidth is not None else 1),
+        "paginasAlto": str(ps.fitToHeight if ps.fitToHeight is not None else 1),
+        "filasRepetidas": hoja.print_title_rows or "",
+        "inmovilizada": hoja.freeze_panes or "",
+    }
+    json.dump({"hojas": libro.sheetnames, "activa": libro.active.title, "celdas": celdas, "anchos": anchos,
+               "impresion": impresion},
               sys.stdout, ensure_ascii=False)
 
 

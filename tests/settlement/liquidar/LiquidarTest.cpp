@@ -305,7 +305,7 @@ TEST_P(Liquidar, UnErrorDeLecturaSeInformaSinEsperarRespuesta) {
         SCOPED_TRACE(u);
         EXPECT_TRUE(Linea(s, u).contains(QStringLiteral("ERROR: no se pudieron leer los comprobantes")))
             << Linea(s, u).toStdString();
-        EXPECT_TRUE(s.errores.contains(QStringLiteral("[%1] ListarUnidad: Se produjo el error").arg(QLatin1String(u))))
+        EXPECT_TRUE(s.errores.contains(QStringLiteral("[%1] Cargar Clientes: Se produjo el error").arg(QLatin1String(u))))
             << s.errores.toStdString();
     }
     EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);

@@ -2,6 +2,7 @@
 // each phase, what it refuses, and how a refused update stops it.
 #include "BaseLiquidacion.h"
 #include "CasosComision.h"
+#include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
 
 using namespace corvan;
@@ -71,20 +72,34 @@ TEST_P(Recalculo, CadaFaseEligeSusComprobantes) {
     Comprobante("RM", "RECIBE", "04/03/2024", "0002", "0001");   // delivered by 0001
     Comprobante("FC", "AJENO", "04/03/2024", "0002", "0003");    // nothing to do with 0001
     Comprobante("FC", "FUERA", "01/04/2024", "0001", "0002");    // outside the period
-    Comprobante("FC", "LIQUIDADO", "05/03/2024", "0001", "0002", "ZCON", "100", 7);  // recorded: recalculated too
+    // Settled ones keep what they were settled with, each in its own phase:
+    // issued by 0001 and in its settlement 7 (origin left alone);
+    Comprobante("FC", "LIQUIDADO", "05/03/2024", "0001", "0002", "ZCON", "100", 7);
+    // delivered by 0001 and in its delivery settlement 8 (destination left
+    // alone), while the issuing unit has not settled it (origin is not 0001's);
+    Comprobante("FC", "ENTREGADO", "06/03/2024", "0002", "0001", "ZDST");
+    Ejecutar(da(), QStringLiteral("UPDATE V_MV_CPTE SET RETGAN_NRO_DEST = 8 WHERE IDCOMPROBANTE = 'ENTREGADO'"));
+    // issued by 0001, settled by the unit that delivered it only: 0001's
+    // origin commission is still open.
+    Comprobante("FC", "DESTINO_LIQUIDO", "07/03/2024", "0001", "0002", "ZDST");
+    Ejecutar(da(), QStringLiteral("UPDATE V_MV_CPTE SET RETGAN_NRO_DEST = 9 WHERE IDCOMPROBANTE = 'DESTINO_LIQUIDO'"));
     Linea(1, "FC", "MISMA", "T", "1", "100");
     Linea(2, "FC", "ENVIA", "T", "1", "200");
     Linea(3, "RM", "RECIBE", "T", "1", "300");
     Linea(4, "FC", "AJENO", "T", "1", "400");
     Linea(5, "FC", "FUERA", "T", "1", "500");
     Linea(6, "FC", "LIQUIDADO", "T", "1", "600");
+    Linea(7, "FC", "ENTREGADO", "T", "1", "700");
+    Linea(8, "FC", "DESTINO_LIQUIDO", "T", "1", "800");
 
     const ResultadoRecalculo r = Recalcular(QStringLiteral("0001"));
     ASSERT_EQ(r.estado, ResultadoRecalculo::Estado::Completo);
     EXPECT_EQ(r.lineasOrigen, 3);
     EXPECT_EQ(r.lineasDestino, 1);
+    EXPECT_EQ(r.lineasLiquidadas, 2);
     const std::vector<std::tuple<int, const char*, const char*>> esperadas{
-        {1, "10", "99"}, {2, "20", "99"}, {3, "99", "60"}, {4, "99", "99"}, {5, "99", "99"}, {6, "60", "99"}};
+        {1, "10", "99"}, {2, "20", "99"}, {3, "99", "60"}, {4, "99", "99"},
+        {5, "99", "99"}, {6, "99", "99"}, {7, "99", "99"}, {8, "80", "99"}};
     for (const auto& [id, orig, dest] : esperadas) {
         SCOPED_TRACE(id);
         EXPECT_EQ(ComOrig(id).Texto(), QString::fromUtf8(orig));
@@ -97,6 +112,14 @@ TEST_P(Recalculo, CadaFaseEligeSusComprobantes) {
     EXPECT_EQ(estados_.last(), QStringLiteral(" "));
     EXPECT_EQ(r.fechaDesde, QStringLiteral("01/03/2024"));
     EXPECT_EQ(r.fechaHasta, QStringLiteral("31/03/2024"));
+
+    // Annulled, settlement 7 frees its lines for the next recalculation.
+    ASSERT_TRUE(AnularLiquidacion(g(), QStringLiteral("7")));
+    const ResultadoRecalculo otra = Recalcular(QStringLiteral("0001"));
+    ASSERT_EQ(otra.estado, ResultadoRecalculo::Estado::Completo);
+    EXPECT_EQ(otra.lineasLiquidadas, 1);
+    EXPECT_EQ(ComOrig(6).Texto(), QStringLiteral("60"));
+    EXPECT_EQ(ComDest(7).Texto(), QStringLiteral("99"));
 }
 
 TEST_P(Recalculo, ConUnaLiquidacionGrabadaEnPantallaSeNiegaSinTocarNada) {

@@ -73,17 +73,11 @@ std::map<QString, Importe> Resumen(FrmCorvan& frm) {
     std::map<QString, Importe> r;
     const int f0 = frm.FilaTotales();
     if (f0 < 0) return r;
-    // Each summary row holds a label and, in a column to its right, the
-    // amount.
+    // Each summary row holds a label in the block's label column and its
+    // amount in the block's amount column (wherever a column choice put them).
     for (int f = f0 + 1; f < t.Rows(); ++f) {
-        QString etiqueta;
-        QString monto;
-        for (int c = 1; c < t.Cols(); ++c) {
-            const QString texto = t.TextMatrix(f, c).trimmed();
-            if (texto.isEmpty()) continue;
-            if (etiqueta.isEmpty()) etiqueta = texto;
-            else monto = texto;
-        }
+        QString etiqueta = t.TextMatrix(f, frm.ColumnaEtiquetasBloque()).trimmed();
+        const QString monto = t.TextMatrix(f, frm.ColumnaImportesBloque()).trimmed();
         if (etiqueta.isEmpty()) continue;
         if (etiqueta == QStringLiteral("TOTAL A RENDIR") && r.count(etiqueta)) etiqueta = QStringLiteral("A RENDIR FINAL");
         r[etiqueta] = Monto(monto);

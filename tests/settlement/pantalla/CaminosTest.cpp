@@ -80,12 +80,14 @@ TEST_P(Fechas, RecalculaYListaElMismoPeriodo) {
     EXPECT_TRUE(e.frm().UtilTq1().GrabarEnabled());
 
     // Lines of 0002's vouchers outside the period were not touched; inside
-    // it, none keeps the mark.
+    // it, none of a voucher not yet settled keeps the mark, and every one of
+    // a settled voucher keeps it (it stays as it was settled).
     const QString lineas = QStringLiteral("V_MV_CPTETAREAS l JOIN V_MV_CPTE c ON c.TC = l.TC AND c.IDCOMPROBANTE = "
                                           "l.IDCOMPROBANTE WHERE c.UNEGOCIO = '0002' AND ");
     const QString dentro = QStringLiteral("c.FECHA >= '%1' AND c.FECHA <= '%2'").arg(desde, hasta);
     EXPECT_EQ(e.Contar(lineas + QStringLiteral("NOT (") + dentro + QStringLiteral(") AND l.COMORIG <> 99")), 0);
-    EXPECT_EQ(e.Contar(lineas + dentro + QStringLiteral(" AND l.COMORIG = 99")), 0);
+    EXPECT_EQ(e.Contar(lineas + dentro + QStringLiteral(" AND c.RETGAN_NRO = 0 AND l.COMORIG = 99")), 0);
+    EXPECT_EQ(e.Contar(lineas + dentro + QStringLiteral(" AND c.RETGAN_NRO <> 0 AND l.COMORIG <> 99")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Fechas,

@@ -199,9 +199,10 @@ INSTANTIATE_TEST_SUITE_P(Casos, OtraEstacion,
                              return NombreBackend(std::get<0>(info.param)) + "_" + std::get<1>(info.param).nombre;
                          });
 
-// Unchanged, it is recorded with the block's figures kept; a recalculation
-// afterwards shows in red when the settlement is viewed, with both figures.
-TEST_P(Documento, LasCifrasGuardadasSonLasDelBloqueYUnRecalculoSeAvisa) {
+// Unchanged, it is recorded with the block's figures kept; a later rate
+// change leaves it as recorded, a line edited by hand shows in red when the
+// settlement is viewed, with both figures.
+TEST_P(Documento, LasCifrasGuardadasSonLasDelBloqueYUnCambioAManoSeAvisa) {
     EscenaPantalla e(GetParam(), Datos::Chicos);
     e.Abrir();
     const QString numero = e.Campo(campo::Numero)->text();
@@ -234,23 +235,23 @@ TEST_P(Documento, LasCifrasGuardadasSonLasDelBloqueYUnRecalculoSeAvisa) {
     ASSERT_TRUE(e.frm().LiquidacionExistente());
     EXPECT_TRUE(e.frm().LblCambioCifras()->isHidden());
 
-    // The freight commission doubles and the commissions of March are
-    // recalculated, settled lines included.
+    // The freight commission doubles: a recalculation of March leaves the
+    // settled lines alone, so the settlement shows no change. A line edited
+    // by hand does show, in red, with both figures.
     e.Tecla(Qt::Key_Escape);
     Ejecutar(e.da(), QStringLiteral("UPDATE V_TA_TAREAS SET COMISIONPORC = 20, COMISIONPORCDEST = 10 WHERE IDTAREA = 'FLE'"));
     Preparar(e);
     QTest::mouseClick(e.frm().CmdComision(), Qt::LeftButton);
-    const Importe actual =
-        Leer(e.da(), QStringLiteral("SELECT SUM(l.COMORIG) FROM V_MV_CPTETAREAS l JOIN V_MV_CPTE c ON c.TC = l.TC AND "
-                                    "c.IDCOMPROBANTE = l.IDCOMPROBANTE WHERE c.RETGAN_NRO = %1")
-                         .arg(numero))
-            .ComoImporte() +
-        Leer(e.da(), QStringLiteral("SELECT SUM(l.COMDEST) FROM V_MV_CPTETAREAS l JOIN V_MV_CPTE c ON c.TC = l.TC AND "
-                                    "c.IDCOMPROBANTE = l.IDCOMPROBANTE WHERE c.RETGAN_NRO_DEST = %1")
-                         .arg(numero))
-            .ComoImporte();
-    ASSERT_NE(actual, b.comision);
+    e.Escribir(campo::Numero, numero);
+    e.Confirmar(campo::Numero);
+    ASSERT_TRUE(e.frm().LiquidacionExistente());
+    EXPECT_TRUE(e.frm().LblCambioCifras()->isHidden());
+    EXPECT_EQ(Resumen(e.frm()).at(QStringLiteral("TOTAL COMISIONES")), b.comision);
 
+    e.Tecla(Qt::Key_Escape);
+    Ejecutar(e.da(), QStringLiteral("UPDATE V_MV_CPTETAREAS SET COMORIG = COMORIG + 2.5 WHERE IDCOMPROBANTE = 'A-1' AND "
+                                    "IDTAREA = 'FLE'"));
+    const Importe actual = b.comision + Importe::DesdeTexto(QStringLiteral("2.5")).value();
     e.Escribir(campo::Numero, numero);
     e.Confirmar(campo::Numero);
     ASSERT_TRUE(e.frm().LiquidacionExistente());

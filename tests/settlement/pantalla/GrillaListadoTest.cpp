@@ -271,27 +271,25 @@ TEST_P(GrillaListado, ElReporteDespuesDeRecargarTieneElBloqueConSusColores) {
     const LibroLeido libro = LibroLeido::Leer(abierto);
     ASSERT_TRUE(libro.Leido());
 
-    // The sheet's columns are the grid's visible ones, from its column 0.
-    const int encabezado = e_->frm().Exportador().FilaEncabezado;
-    const auto hoja = [&](int filaGrilla, int columnaGrilla) {
-        return libro.Celda(encabezado + filaGrilla, columnaGrilla + 1);
-    };
-    const int unidad = Columna(QStringLiteral("UNEGOCIO"));
-    ASSERT_TRUE(hoja(1, unidad).has_value());
-    EXPECT_EQ(hoja(1, unidad)->valor, QStringLiteral("texto:0002"));
-
-    const auto totales = hoja(e_->frm().FilaTotales(), Columna(QStringLiteral("TOTAL")));
+    // The settlement's report: its header row on sheet row 7, the four
+    // vouchers under it in the procedure's columns (UNEGOCIO second, TOTAL
+    // eleventh, DESTINATARIO eighth), then the block.
+    constexpr int kEncabezado = 7, kUnidad = 2, kDestinatario = 8, kTotal = 11;
+    EXPECT_EQ(libro.Valor(kEncabezado, kUnidad), QStringLiteral("texto:UNEGOCIO"));
+    EXPECT_EQ(libro.Valor(kEncabezado + 1, kUnidad), QStringLiteral("texto:0002"));
+    const int filaTotales = kEncabezado + 5;
+    const auto totales = libro.Celda(filaTotales, kTotal);
     ASSERT_TRUE(totales.has_value());
     EXPECT_EQ(totales->tipo, QStringLiteral("numero"));
     EXPECT_EQ(totales->formato, QStringLiteral("#,##0.00"));
     EXPECT_EQ(totales->relleno, QStringLiteral("FF00FFFF"));
 
-    const auto final = hoja(filaFinal, FrmCorvan::ColumnaImportes);
+    const auto final = libro.Celda(filaTotales + 7, kTotal);
     ASSERT_TRUE(final.has_value());
     EXPECT_EQ(final->tipo, QStringLiteral("numero"));
     EXPECT_EQ(final->relleno, QStringLiteral("FFFF0000"));
     AlCentavoTexto(final->valor.mid(7), bloque_.Cobrado() - bloque_.comision);
-    const auto rendir = hoja(e_->frm().FilaTotales() + 2, FrmCorvan::ColumnaEtiquetas);
+    const auto rendir = libro.Celda(filaTotales + 2, kDestinatario);
     ASSERT_TRUE(rendir.has_value());
     EXPECT_EQ(rendir->valor, QStringLiteral("texto:TOTAL A RENDIR"));
     EXPECT_EQ(rendir->relleno, QStringLiteral("FFFFFF00"));

@@ -106,29 +106,6 @@ void GuardarCaptura(QWidget& w) {
     EXPECT_TRUE(w.grab().save(QDir(carpeta).filePath(QStringLiteral("pantalla-liquidacion.png"))));
 }
 
-// The lines the workbook of a recorded settlement carries under the block,
-// from the row labelled "CIFRAS GRABADAS" on: label -> the amount beside it
-// (the first non-empty cell after the label), as the sheet shows it.
-std::vector<std::pair<QString, QString>> CifrasGrabadasDelLibro(const QString& libro) {
-    QString error;
-    const QList<QStringList> hoja = LibroComoCsv(QStringLiteral(CORVAN_SOFFICE), libro, &error);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    std::vector<std::pair<QString, QString>> r;
-    bool dentro = false;
-    for (const QStringList& linea : hoja) {
-        int k = 0;
-        while (k < linea.size() && linea.at(k).trimmed().isEmpty()) ++k;
-        if (k >= linea.size()) continue;
-        const QString etiqueta = linea.at(k).trimmed();
-        dentro = dentro || etiqueta == QStringLiteral("CIFRAS GRABADAS");
-        if (!dentro) continue;
-        QString importe;
-        for (int j = k + 1; j < linea.size() && importe.isEmpty(); ++j) importe = linea.at(j).trimmed();
-        r.emplace_back(etiqueta, importe);
-    }
-    return r;
-}
-
 // A sheet's amount text ("1,234.56", "1234.56" or "1234,56") as a number.
 double NumeroDeHoja(QString texto) {
     if (texto.contains(QLatin1Char('.'))) texto.remove(QLatin1Char(','));
@@ -138,49 +115,49 @@ double NumeroDeHoja(QString texto) {
 
 class Recorrido : public ::testing::TestWithParam<Backend> {};
 
-// The workbook, converted to CSV by LibreOffice, holds from its header row on
-// the cells of the grid's exported columns (width above 50 twips): the same
-// texts, or the same number where the workbook stores a typed number.
-void MismasCeldasQueLaGrilla(const QString& libro, const TablaCeldas& t, int filaEncabezado) {
+// The report as another spreadsheet program shows it (LibreOffice, as CSV):
+// the vouchers ("TC/IDCOMPROBANTE") listed under the header row, and the
+// summary's labels with the amount under TOTAL, in order.
+struct ReporteLeido {
+    QSet<QString> comprobantes;
+    int filas = 0;
+    std::vector<std::pair<QString, QString>> resumen;
+    QStringList titulos;
+};
+
+ReporteLeido LeerReporte(const QString& libro) {
     QString error;
     const QList<QStringList> hoja = LibroComoCsv(QStringLiteral(CORVAN_SOFFICE), libro, &error);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    QList<int> columnas;
-    for (int c = 0; c < t.Cols(); ++c)
-        if (t.ColWidth(c) > 50 || t.ColWidth(c) == -1) columnas << c;
-    ASSERT_GE(hoja.size(), filaEncabezado - 1 + t.Rows() - 1);
-    // The grid writes "1.234,56"; the sheet's text may carry the
-    // spreadsheet's own grouping ("1,234.56") or none.
-    const auto enGrillaComoNumero = [](QString texto, bool* ok) {
-        texto.remove(QLatin1Char('.'));
-        texto.replace(QLatin1Char(','), QLatin1Char('.'));
-        return texto.toDouble(ok);
-    };
-    const auto enHojaComoNumero = [](QString texto, bool* ok) {
-        if (texto.contains(QLatin1Char('.'))) texto.remove(QLatin1Char(','));
-        else texto.replace(QLatin1Char(','), QLatin1Char('.'));
-        return texto.toDouble(ok);
-    };
-    int distintas = 0;
-    for (int f = 0; f < t.Rows(); ++f) {
-        // Rows that are wholly empty do not reach the CSV lines.
-        bool vacia = true;
-        for (int c : columnas) vacia = vacia && t.TextMatrix(f, c).isEmpty();
-        if (vacia) continue;
-        const QStringList& linea = hoja.at(filaEncabezado - 1 + f);
-        for (int k = 0; k < columnas.size(); ++k) {
-            const QString enGrilla = t.TextMatrix(f, columnas.at(k)).trimmed();
-            const QString enHoja = linea.value(k).trimmed();
-            if (enGrilla == enHoja) continue;
-            bool ok1 = false, ok2 = false;
-            const double a = enGrillaComoNumero(enGrilla, &ok1), b = enHojaComoNumero(enHoja, &ok2);
-            if (ok1 && ok2 && qAbs(a - b) < 0.00005) continue;
-            if (++distintas <= 5)
-                ADD_FAILURE() << "row " << f << " column " << columnas.at(k) << ": grid '" << enGrilla.toStdString()
-                              << "', workbook '" << enHoja.toStdString() << "'";
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ReporteLeido r;
+    int encabezado = -1;
+    for (int i = 0; i < hoja.size() && encabezado < 0; ++i) {
+        if (hoja[i].contains(QStringLiteral("IDCOMPROBANTE"))) encabezado = i;
+        else if (!hoja[i].value(0).trimmed().isEmpty()) r.titulos << hoja[i].value(0).trimmed();
+    }
+    if (encabezado < 0) {
+        ADD_FAILURE() << "no header row";
+        return r;
+    }
+    const QStringList& h = hoja[encabezado];
+    const int tc = int(h.indexOf(QStringLiteral("TC"))), id = int(h.indexOf(QStringLiteral("IDCOMPROBANTE")));
+    const int etiqueta = int(h.indexOf(QStringLiteral("DESTINATARIO"))), total = int(h.indexOf(QStringLiteral("TOTAL")));
+    bool enResumen = false;
+    for (int i = encabezado + 1; i < hoja.size(); ++i) {
+        const QStringList& l = hoja[i];
+        const QString e = l.value(etiqueta).trimmed();
+        if (e == QStringLiteral("TOTALES")) {
+            enResumen = true;
+            continue;
+        }
+        if (!enResumen) {
+            r.comprobantes.insert(l.value(tc).trimmed() + QLatin1Char('/') + l.value(id).trimmed());
+            ++r.filas;
+        } else if (!e.isEmpty()) {
+            r.resumen.emplace_back(e, l.value(total).trimmed());
         }
     }
-    EXPECT_EQ(distintas, 0);
+    return r;
 }
 
 TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
@@ -338,7 +315,7 @@ TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     EXPECT_EQ(t.TextMatrix(t.Rows() - 2, FrmCorvan::ColumnaImportes), resumen[6].importe);
     if (GetParam() == Backend::SQLite) GuardarCaptura(e.frm());
 
-    // F4 exports the listed grid under the unit's name.
+    // F4 writes the whole settlement under the unit's name.
     VariablesDeEntorno entorno;
     entorno.Fijar("CORVAN_CARPETA_EXPORTACION", e.programa().CarpetaTemporal());
     QString abierto;
@@ -349,25 +326,24 @@ TEST_P(Recorrido, ProponeListaGrabaMuestraYAnulaUnaLiquidacion) {
     e.Tecla(Qt::Key_F4);
     EXPECT_EQ(e.Titulos(), QStringList{FrmCorvan::TituloUsuario});
     ASSERT_FALSE(abierto.isEmpty());
-    EXPECT_TRUE(QFileInfo(abierto).size() > 0);
+    EXPECT_TRUE(QFileInfo(abierto).fileName().startsWith(kUnidad + T(" AGENCIA RAFAELA - Liquidación de Comisiones")))
+        << abierto.toStdString();
     EXPECT_EQ(QFileInfo(abierto).absolutePath(), QDir(e.programa().CarpetaTemporal()).absolutePath());
-    EXPECT_EQ(e.frm().Exportador().TituloExportacion, kUnidad + T(" AGENCIA RAFAELA"));
-    EXPECT_EQ(e.frm().Exportador().SubtituloExportacion, T("Liquidación de Comisiones"));
-    // Another spreadsheet program shows the workbook with the grid's cells:
-    // the visible columns, every row down to the totals block.
+    // Another spreadsheet program shows every voucher and the block.
     if (GetParam() == Backend::SQLite) {
-        MismasCeldasQueLaGrilla(abierto, t, e.frm().Exportador().FilaEncabezado);
-        // Under the block, the figures it was recorded with.
-        const auto grabadas = CifrasGrabadasDelLibro(abierto);
-        ASSERT_EQ(grabadas.size(), 7u);
-        EXPECT_EQ(grabadas[0].second, QString::number(esperado.comprobantes.size()) + T(" comprobantes"));
+        const ReporteLeido r = LeerReporte(abierto);
+        EXPECT_EQ(r.titulos.value(0), kUnidad + T(" AGENCIA RAFAELA"));
+        EXPECT_EQ(r.titulos.value(1), T("Liquidación ") + numero);
+        EXPECT_EQ(r.filas, esperado.comprobantes.size());
+        EXPECT_EQ(r.comprobantes, esperado.comprobantes);
         const std::vector<std::pair<QString, Importe>> lineas = {
             {T("TOTAL A RENDIR"), esperado.total},      {T("TOTAL CTA.CTE"), esperado.cuentaCorriente},
             {T("TOTAL PAGO DEST."), esperado.pagoDestino}, {T("TOTAL COBRADO"), cobrado},
             {T("TOTAL COMISIONES"), esperado.comision},  {T("TOTAL A RENDIR"), cobrado - esperado.comision}};
+        ASSERT_EQ(r.resumen.size(), lineas.size());
         for (size_t i = 0; i < lineas.size(); ++i) {
-            EXPECT_EQ(grabadas[i + 1].first, lineas[i].first) << i;
-            EXPECT_NEAR(NumeroDeHoja(grabadas[i + 1].second), lineas[i].second.Redondeado(2).ComoDouble(), 0.00001) << i;
+            EXPECT_EQ(r.resumen[i].first, lineas[i].first) << i;
+            EXPECT_NEAR(NumeroDeHoja(r.resumen[i].second), lineas[i].second.Redondeado(2).ComoDouble(), 0.00001) << i;
         }
     }
 
