@@ -31,6 +31,32 @@ TEST(CamposParaElegir, CadaSeparadorEsUnaBarraYCierraConBarra) {
     EXPECT_EQ(CamposParaElegir(QString()), "|");
 }
 
+// The key moved to the end of the list the chooser takes it from, wherever
+// the statement returned it.
+TEST(ClaveAlFinal, LaClaveVaUltimaYLoDemasQuedaEnSuOrden) {
+    const struct {
+        const char* completos;
+        const char* clave;
+        const char* esperado;
+    } casos[] = {
+        {"[FECHA], [IDCOMPROBANTE], [TOTAL], [T_OTROS]", "IDCOMPROBANTE", "[FECHA], [TOTAL], [T_OTROS], [IDCOMPROBANTE]"},
+        {"[FECHA], [idcomprobante], [TOTAL]", "[IDCOMPROBANTE]", "[FECHA], [TOTAL], [idcomprobante]"},
+        {"[A], [B], [ID]", "ID", "[A], [B], [ID]"},
+        {"[A], [B]", "ID", "[A], [B]"},
+        {"[A], [B]", "", "[A], [B]"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.completos);
+        EXPECT_EQ(ClaveAlFinal(QString::fromUtf8(c.completos), QString::fromUtf8(c.clave)), QString::fromUtf8(c.esperado));
+    }
+    // With the key last, "Todos" keeps every other column.
+    const ListaColumnas l = ArmarListaColumnas(
+        CamposParaElegir(ClaveAlFinal(QStringLiteral("[FECHA], [IDCOMPROBANTE], [T_OTROS]"), QStringLiteral("IDCOMPROBANTE"))),
+        QString(), QString());
+    EXPECT_EQ(l.columnaClave, QStringLiteral("IDCOMPROBANTE"));
+    EXPECT_EQ(l.entradas, (std::vector<EntradaColumna>{No("FECHA"), No("T_OTROS")}));
+}
+
 struct CasoApertura {
     const char* nombre;
     QString gCampos;

@@ -8,7 +8,12 @@
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
 
+#include "FrmCorvan.h"
+#include "ModExportarExcel.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -185,6 +190,18 @@ TEST_P(Liquidar, SinGrabarListaCadaUnidadYNoCambiaNada) {
     EXPECT_TRUE(QDir(carpeta_.filePath(QStringLiteral("exportacion"))).entryList({QStringLiteral("*.xlsx")}).isEmpty());
 }
 
+// Figures wider than the table's usual columns are printed whole: the
+// columns widen.
+TEST_P(Liquidar, LaTablaNoCortaNingunaCifra) {
+    Ejecutar(da(), QStringLiteral("UPDATE V_MV_CPTE SET TOTAL = 18672024096 WHERE IDCOMPROBANTE = 'A1'"));
+    const Salida s = Correr(kTodas);
+    EXPECT_EQ(s.codigo, 0) << s.errores.toStdString();
+    // By hand: 18.672.024.096 + 242 + 60,50 (B1, delivered); collected less
+    // the current account; less 32,50 of commissions.
+    EXPECT_EQ(Linea(s, "0001"), QStringLiteral("0001 Casa Central 3 18.672.024.398,50 32,50 18.672.024.124,00 listada"));
+    EXPECT_EQ(Linea(s, "TOTAL"), QStringLiteral("TOTAL 5 18.672.024.555,80 45,50 18.672.024.207,80"));
+}
+
 TEST_P(Liquidar, GrabaLoQueLaPantallaGrabaUnaVezYElResumenTraeLasCifras) {
     // The screen's operations, one unit after the other, on a copy of the month.
     BaseDePrueba copia(GetParam());
@@ -288,6 +305,78 @@ TEST_P(Liquidar, UnaUnidadRechazadaNoFrenaALasOtrasYTerminaConUno) {
               (QStringList{"B1|1|0", "B2|1|0"}));
     // The report of the recorded unit and the summary.
     EXPECT_EQ(Libros().size(), 2) << Libros().join(QLatin1Char(',')).toStdString();
+}
+
+// The month-end report of a recorded unit is the workbook F4 writes on the
+// screen for the same settlement, cell for cell (the time it was made aside).
+TEST_P(Liquidar, SuLibroEsElDeF4CeldaPorCelda) {
+    const QString libros = carpeta_.filePath(QStringLiteral("libros"));
+    const Salida s = Correr({QStringLiteral("--desde"), kDesde, QStringLiteral("--hasta"), kHasta, QStringLiteral("--unidades"),
+                             QStringLiteral("0001,0002"), QStringLiteral("--grabar"), QStringLiteral("--carpeta"), libros});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+
+    operador().ResponderSiempre(Respuesta::Aceptar);
+    VariablesDeEntorno entorno;
+    entorno.Fijar("XDG_CONFIG_HOME", carpeta_.filePath(QStringLiteral("config-pantalla")));
+    entorno.Fijar("CORVAN_CARPETA_EXPORTACION", carpeta_.filePath(QStringLiteral("f4")));
+    FrmCorvan frm(g());
+    ASSERT_EQ(frm.Cargar(), ModGlobal::ResultadoInicio::Continuar);
+    frm.show();
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    QString abierto;
+    frm.Exportador().FijarAbridor([&](const QString& ruta) {
+        abierto = ruta;
+        return true;
+    });
+
+    const struct {
+        const char* numero;
+        const char* libro;
+    } unidades[] = {{"1", "0001 Casa Central - Liquidación de Comisiones"}, {"2", "0002 Sucursal Norte - Liquidación de Comisiones"}};
+    for (const auto& u : unidades) {
+        SCOPED_TRACE(u.numero);
+        QString mensual;
+        for (const QString& l : Libros())
+            if (l.startsWith(QString::fromUtf8(u.libro))) mensual = QDir(libros).filePath(l);
+        ASSERT_FALSE(mensual.isEmpty()) << Libros().join(QLatin1Char(',')).toStdString();
+
+        // The number typed and Enter show it; F4 writes its report.
+        TxtCampo* numero = frm.TxtFields(0);
+        numero->setFocus(Qt::MouseFocusReason);
+        numero->setText(QLatin1String(u.numero));
+        QTest::keyClick(numero, Qt::Key_Return);
+        ASSERT_TRUE(frm.LiquidacionExistente());
+        abierto.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        ASSERT_FALSE(abierto.isEmpty());
+
+        const LibroLeido a = LibroLeido::Leer(mensual), b = LibroLeido::Leer(abierto);
+        ASSERT_TRUE(a.Leido() && b.Leido());
+        ASSERT_EQ(a.UltimaFila(), b.UltimaFila());
+        ASSERT_GT(a.UltimaFila(), 12);
+        for (int f = 1; f <= a.UltimaFila(); ++f) {
+            if (f == 5) {
+                EXPECT_TRUE(a.Valor(f, 1).startsWith(QStringLiteral("texto:Emitida el ")));
+                continue;
+            }
+            EXPECT_EQ(a.Fila(f), b.Fila(f)) << "row " << f;
+            for (int c = 1; c <= a.Fila(f).size(); ++c) {
+                const auto x = a.Celda(f, c), y = b.Celda(f, c);
+                ASSERT_EQ(x.has_value(), y.has_value()) << f << "," << c;
+                if (!x) continue;
+                EXPECT_EQ(x->formato, y->formato) << f << "," << c;
+                EXPECT_EQ(x->relleno, y->relleno) << f << "," << c;
+                EXPECT_EQ(x->negrita, y->negrita) << f << "," << c;
+            }
+        }
+        // The figures are the hand-worked ones: 0001 hands over 149.00.
+        if (QLatin1String(u.numero) == QLatin1String("1")) {
+            EXPECT_EQ(a.Valor(2, 1), QString::fromUtf8("texto:Liquidación 1"));
+            EXPECT_EQ(a.Valor(a.UltimaFila(), 11), QStringLiteral("numero:149"));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
 }
 
 TEST_P(Liquidar, UnErrorDeLecturaSeInformaSinEsperarRespuesta) {

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -136,6 +137,38 @@ TEST_P(PlanillaDesdeLiquidacion, F6AbreLaPlanillaConLosComprobantesYSusTotales) 
     QTest::keyClick(t.Vista(), Qt::Key_Escape);
     EXPECT_FALSE(p->isVisible());
     EXPECT_TRUE(e_->frm().isVisible());
+}
+
+// The datasheet's column choice is its own: choosing a few columns there
+// leaves the settlement grid's choice (and its next listing) alone.
+TEST_P(PlanillaDesdeLiquidacion, SuEleccionDeColumnasNoTocaLaDelListado) {
+    Listar();
+    e_->Tecla(Qt::Key_F6);
+    frmPlanillaDatos* p = e_->frm().Planilla();
+    ASSERT_NE(p, nullptr);
+    TqDbGridA& g = p->TqDbGridA1();
+    QTest::mouseClick(g.cmdColumnas(), Qt::LeftButton);
+    QListWidget* lista = g.LstCampos();
+    ASSERT_TRUE(lista->isVisible());
+    lista->clearSelection();
+    for (int i = 0; i < lista->count(); ++i)
+        if (QStringList{"FECHA", "TOTAL"}.contains(lista->item(i)->text())) lista->item(i)->setSelected(true);
+    QTest::mouseClick(g.cmdAplicar(), Qt::LeftButton);
+    QStringList planilla;
+    for (int c = 1; c < g.MsFlexGrid().Cols(); ++c) planilla << g.MsFlexGrid().TextMatrix(0, c).trimmed();
+    EXPECT_EQ(planilla, (QStringList{"FECHA", "TOTAL", "IDCOMPROBANTE"}));
+    EXPECT_EQ(Columna(e_->da(), QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = '@PLANILLA'")),
+              (QStringList{"CONVERT(NVARCHAR|[FECHA]|103)AS[FECHA]|[TOTAL]|IDCOMPROBANTE"}));
+    EXPECT_TRUE(Columna(e_->da(), QStringLiteral("SELECT NOMBRE FROM TA_CONFIG_FORM WHERE NOMBRE LIKE '@TQDBGRID%'")).isEmpty());
+    p->close();
+
+    // The settlement grid lists every column again.
+    QTest::mouseClick(e_->frm().CmdGenerar(), Qt::LeftButton);
+    const TablaFlex& t = e_->frm().TqDbGrid1().MsFlexGrid();
+    QStringList listado;
+    for (int c = 1; c < t.Cols(); ++c) listado << t.TextMatrix(0, c).trimmed();
+    EXPECT_EQ(listado.size(), 15) << listado.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(listado.contains(QStringLiteral("T_OTROS")));
 }
 
 TEST_P(PlanillaDesdeLiquidacion, SinListadoF6AvisaYNoAbreNada) {

@@ -236,12 +236,13 @@ struct CasoColumnas {
     // Drives the chooser; nullptr: a stored choice is written instead.
     std::function<void(FrmCampos&)> elegir;
     const char* guardada;  // the stored choice's value (TA_CONFIG_FORM.VALOR) when elegir is null
+    const char* conocidas;  // the columns there were when it was stored (nullptr: not kept)
     QStringList esperadas;  // the grid's columns after re-listing, in order (empty: every column)
 };
 
 const CasoColumnas kColumnas[] = {
     // Every column ticked, in the chooser's order: the key goes last.
-    {"todas", [](FrmCampos& f) { Pulsar(f.CmdAll()); }, nullptr,
+    {"todas", [](FrmCampos& f) { Pulsar(f.CmdAll()); }, nullptr, nullptr,
      {"FECHA", "UNEGOCIO", "TC", "CVTA", "UNEGOCIO_DESTINO", "REMITENTE", "DESTINATARIO", "NETO", "IVA", "TOTAL",
       "COMISION", "T_FLETE", "T_SEGURO", "T_OTROS", "IDCOMPROBANTE"}},
     {"ninguna_del_bloque",
@@ -249,7 +250,7 @@ const CasoColumnas kColumnas[] = {
          for (const char* n : {"FECHA", "TC", "REMITENTE"}) MarcarEntrada(f, QString::fromLatin1(n));
          Pulsar(f.CmdAplica());
      },
-     nullptr,
+     nullptr, nullptr,
      {"FECHA", "TC", "REMITENTE", "IDCOMPROBANTE"}},
     {"reordenada",
      [](FrmCampos& f) {
@@ -259,12 +260,18 @@ const CasoColumnas kColumnas[] = {
          for (const char* n : {"COMISION", "UNEGOCIO", "DESTINATARIO", "TOTAL"}) MarcarEntrada(f, QString::fromLatin1(n));
          Pulsar(f.CmdAplica());
      },
-     nullptr,
+     nullptr, nullptr,
      {"COMISION", "UNEGOCIO", "DESTINATARIO", "TOTAL", "IDCOMPROBANTE"}},
     {"guardada_con_una_columna_que_ya_no_esta", nullptr,
-     "CONVERT(NVARCHAR|[FECHA]|103)AS[FECHA]|[COLUMNA_VIEJA]|[TOTAL]|[NETO]|IDCOMPROBANTE",
+     "CONVERT(NVARCHAR|[FECHA]|103)AS[FECHA]|[COLUMNA_VIEJA]|[TOTAL]|[NETO]|IDCOMPROBANTE", nullptr,
      {"FECHA", "TOTAL", "NETO", "IDCOMPROBANTE"}},
-    {"restablecer", [](FrmCampos& f) { Pulsar(f.CmdRestablecer()); }, nullptr, {}},
+    // Stored when the statement did not return T_OTROS yet: the new column
+    // is shown, before the key.
+    {"guardada_antes_de_una_columna_nueva", nullptr, "[FECHA]|[TOTAL]|IDCOMPROBANTE",
+     "[FECHA]|[UNEGOCIO]|[TC]|[IDCOMPROBANTE]|[CVTA]|[UNEGOCIO_DESTINO]|[REMITENTE]|[DESTINATARIO]|[NETO]|[IVA]|[TOTAL]|"
+     "[COMISION]|[T_FLETE]|[T_SEGURO]",
+     {"FECHA", "TOTAL", "T_OTROS", "IDCOMPROBANTE"}},
+    {"restablecer", [](FrmCampos& f) { Pulsar(f.CmdRestablecer()); }, nullptr, nullptr, {}},
 };
 
 class ColumnasDelListado : public ::testing::TestWithParam<std::tuple<Backend, CasoColumnas>> {};
@@ -302,10 +309,15 @@ TEST_P(ColumnasDelListado, CadaCifraBajoSuEncabezado) {
         const QString formulario = ArmarFilaPreferencia(e.g().Entorno().nombrePrograma, e.g().Entorno().lineaComandos,
                                                         e.da().Usuario(), QString())
                                        .Formulario;
-        Ejecutar(e.da(), QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO, USUARIO, TIPOOBJETO, NOMBRE, PROPIEDAD, "
-                                        "DATAFIELD, VALOR) VALUES ('%1', '%2', '@TqDbGrid', '@TQDBGRID', 'CamposSel', "
-                                        "'@TqDbGrid', '%3')")
-                             .arg(formulario, e.da().Usuario(), QLatin1String(caso.guardada)));
+        const auto guardar = [&](const char* nombre, const char* propiedad, const char* valor) {
+            Ejecutar(e.da(), QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO, USUARIO, TIPOOBJETO, NOMBRE, "
+                                            "PROPIEDAD, DATAFIELD, VALOR) VALUES ('%1', '%2', '@TqDbGrid', '%3', '%4', "
+                                            "'@TqDbGrid', '%5')")
+                                 .arg(formulario, e.da().Usuario(), QLatin1String(nombre), QLatin1String(propiedad),
+                                      QLatin1String(valor)));
+        };
+        guardar("@TQDBGRID", "CamposSel", caso.guardada);
+        if (caso.conocidas) guardar("@TQDBGRID.CONOCIDAS", "CamposConocidos", caso.conocidas);
     }
     // Listed again: the stored choice is read back.
     e.Tecla(Qt::Key_Escape);
