@@ -135,6 +135,7 @@ int LibroExcel::Estilo(const EstiloCelda& e) {
         }
     }
     if (e.borde) format_set_border(f, LXW_BORDER_THIN);
+    if (e.centrada) format_set_align(f, LXW_ALIGN_CENTER);
     if (!e.formatoNumero.isEmpty()) format_set_num_format(f, e.formatoNumero.toUtf8().constData());
     if (!valido) ultimoError_ = QStringLiteral("estilo con un valor fuera de rango");
     const int id = static_cast<int>(formatos_.size());

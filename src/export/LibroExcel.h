@@ -42,10 +42,11 @@ struct EstiloCelda {
     int relleno = 0;                      // palette index 1..56, 0 none
     bool borde = false;                   // thin continuous line on the four edges
     QString formatoNumero;                // "" = General
+    bool centrada = false;                // centred in the cell (otherwise texts left, numbers right)
 
     friend bool operator<(const EstiloCelda& a, const EstiloCelda& b) {
-        return std::tie(a.negrita, a.tamano, a.colorFuente, a.relleno, a.borde, a.formatoNumero) <
-               std::tie(b.negrita, b.tamano, b.colorFuente, b.relleno, b.borde, b.formatoNumero);
+        return std::tie(a.negrita, a.tamano, a.colorFuente, a.relleno, a.borde, a.formatoNumero, a.centrada) <
+               std::tie(b.negrita, b.tamano, b.colorFuente, b.relleno, b.borde, b.formatoNumero, b.centrada);
     }
     friend bool operator==(const EstiloCelda&, const EstiloCelda&) = default;
 };

@@ -272,6 +272,10 @@ private:
     Liquidacion liquidacion_;
     int generacionTotales_ = -1;
     bool filasNuevas_ = false;
+    // Whether the recorded settlement was read as its number was confirmed
+    // (nullopt: not tried): the listing that follows shows it, or its
+    // failure, without reading it again.
+    std::optional<bool> liquidacionLeida_;
     // The fingerprint of the rows the block was worked out from, and the
     // header of the last listing that completed (none while a listing runs,
     // after one failed, and in the other states).

@@ -189,10 +189,13 @@ QString FrmCorvan::MensajeRecalculo(const ResultadoRecalculo& r) {
 void FrmCorvan::MostrarLiquidacion() {
     liquidacionExistente_ = true;
     lblDatosLiquidacion_->clear();
+    // The settlement read whole (its row, its recorded figures and period,
+    // its vouchers), so that its header is on screen before the operator is
+    // told it can only be annulled; the listing then shows these rows.
     liquidacion_ = Liquidacion{};
-    // Locks the fields, says why and lists the settlement (CargarCPTE reads
-    // it whole: its row, its recorded figures and period, its vouchers).
-    HabilitarEdicion(false);
+    const std::optional<QString> numero = NumeroLiquidacion();
+    liquidacionLeida_ = numero && LeerGrabada(g_, *numero, liquidacion_) == EstadoListado::Listado;
+    if (!numero) liquidacionLeida_.reset();
     const CabeceraLiquidacion& c = liquidacion_.cabecera;
     if (c.conFila) {
         lblDatosLiquidacion_->setText(QStringLiteral("Fecha de Liquidación ") + c.grabadaEl + QStringLiteral("\n Usuario: ") +
@@ -204,6 +207,8 @@ void FrmCorvan::MostrarLiquidacion() {
         utilTq1_->FijarGrabarEnabled(false);
         utilTq1_->FijarReporteEnabled(true);
     }
+    // Locks the fields, says why and lists the settlement.
+    HabilitarEdicion(false);
     MostrarCambioCifras();
 }
 

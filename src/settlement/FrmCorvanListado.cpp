@@ -77,8 +77,14 @@ void FrmCorvan::CargarCPTE() {
         // can be recorded until a listing succeeds.
         paso([&] {
             if (liquidacionExistente_) {
+                // Read already when it was confirmed (MostrarLiquidacion).
+                // (a read that failed then was told already: not again).
+                const std::optional<bool> leida = liquidacionLeida_;
+                liquidacionLeida_.reset();
                 const std::optional<QString> numero = NumeroLiquidacion();
-                if (!numero || LeerGrabada(g_, *numero, liquidacion_) != EstadoListado::Listado) {
+                const bool ok = leida ? *leida
+                                      : numero && LeerGrabada(g_, *numero, liquidacion_) == EstadoListado::Listado;
+                if (!ok) {
                     SinListado(QStringLiteral("No se listaron los comprobantes: no se pudo leer la liquidación."));
                     return false;
                 }

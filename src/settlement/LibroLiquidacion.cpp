@@ -89,7 +89,11 @@ bool LlenarLibroLiquidacion(LibroExcel& libro, const Liquidacion& l, const Regio
         return libro.Estilo(e);
     };
     const int estiloImporte = estiloDe(kFormatoImporte, 0);
-    const int estiloFecha = estiloDe(kFormatoFecha, 0);
+    // Dates centred: a right-aligned date would touch the text of the next column.
+    EstiloCelda fecha;
+    fecha.formatoNumero = kFormatoFecha;
+    fecha.centrada = true;
+    const int estiloFecha = libro.Estilo(fecha);
     int fila = kFilaEncabezadoLibro;
     for (int i = 0; i < r.CantidadFilas(); ++i) {
         ++fila;
@@ -146,10 +150,19 @@ bool LlenarLibroLiquidacion(LibroExcel& libro, const Liquidacion& l, const Regio
     const CifrasLiquidacion actuales = l.Actuales();
     const bool dos = l.CifrasCambiaron();
     const CifrasLiquidacion& principales = l.grabadas ? l.grabadas->cifras : actuales;
-    const auto linea = [&](int relleno, const QString& etiqueta, Importe a, Importe b, bool negrita) {
+    const auto linea = [&](int relleno, const QString& etiqueta, Importe a, Importe b, bool final) {
         ++fila;
-        const int estiloTexto = estiloDe(QString(), relleno, negrita);
-        const int estiloNumero = estiloDe(kFormatoImporte, relleno, negrita);
+        // The amount to hand over: white bold on the red, to be read at once.
+        const auto estilo = [&](const QString& formato) {
+            EstiloCelda e;
+            e.formatoNumero = formato;
+            e.relleno = relleno;
+            e.negrita = final;
+            if (final) e.colorFuente = LibroExcel::ColorDesdeNumero(16777215);
+            return libro.Estilo(e);
+        };
+        const int estiloTexto = estilo(QString());
+        const int estiloNumero = estilo(kFormatoImporte);
         for (int c = 1; c <= ultima; ++c) libro.Vacia(fila, c, estiloTexto);
         libro.Texto(fila, colEtiquetas, etiqueta, estiloTexto);
         libro.Numero(fila, colImportes, a.ComoDouble(), estiloNumero);
@@ -176,7 +189,11 @@ bool LlenarLibroLiquidacion(LibroExcel& libro, const Liquidacion& l, const Regio
     linea(kRellenoResumen, QStringLiteral("TOTAL COMISIONES"), principales.comision, actuales.comision, false);
     linea(kRellenoFinal, QStringLiteral("TOTAL A RENDIR"), principales.aRendir, actuales.aRendir, true);
 
+    // Fitted to the widest text, with room to spare: a date and the code
+    // beside it must not read as one ("04/11/20260001").
     libro.AutoAjustar();
+    for (int c = 1; c <= ultima; ++c)
+        if (const std::optional<double> ancho = libro.Ancho(c)) libro.AnchoColumna(c, std::min(LibroExcel::AnchoMaximo, *ancho + 2));
     libro.ConfigurarImpresion(true, kFilaEncabezadoLibro);
     libro.InmovilizarHasta(kFilaEncabezadoLibro);
     return true;
