@@ -1,6 +1,8 @@
 #include "LiquidacionMensual.h"
 
 #include "HuellaListado.h"
+#include "ArchivoExportacion.h"
+#include "ConstanciaLiquidacion.h"
 #include "LibroLiquidacion.h"
 #include "ModExportarExcel.h"
 #include "OperacionesLiquidacion.h"
@@ -82,7 +84,8 @@ int LiquidacionMensual::Correr(const OpcionesLiquidacion& o) {
     exportar_ = &exportar;
     // Nothing is opened on the workstation: the workbooks stay in their folder.
     exportar.FijarAbridor([](const QString&) { return true; });
-    if (o.grabar && !o.carpeta.isEmpty()) {
+    carpeta_ = o.carpeta.isEmpty() ? CarpetaExportacion(g_.Entorno().carpetaPrograma) : o.carpeta;
+    if ((o.grabar || o.pdf) && !o.carpeta.isEmpty()) {
         if (!QDir().mkpath(o.carpeta)) {
             Decir(QStringLiteral("No se pudo crear la carpeta %1.").arg(QDir::toNativeSeparators(o.carpeta)));
             return 1;
@@ -178,6 +181,11 @@ ResultadoUnidad LiquidacionMensual::Procesar(const OpcionesLiquidacion& o, const
     r.correcta = true;
     if (!o.grabar) {
         r.estado = QStringLiteral("listada");
+        // A draft of the statement: what a recording would take.
+        if (o.pdf && r.comprobantes > 0 && !EscribirPdf(listado, r)) {
+            r.correcta = false;
+            r.estado = QStringLiteral("listada, pero no se pudo escribir su PDF");
+        }
         return r;
     }
     if (r.comprobantes == 0) {
@@ -189,11 +197,15 @@ ResultadoUnidad LiquidacionMensual::Procesar(const OpcionesLiquidacion& o, const
     // The report is the recorded settlement as the screen shows it when its
     // number is typed: read back whole, by its number.
     Liquidacion grabada;
-    if (LeerGrabada(g_, r.liquidacion, grabada) == EstadoListado::Listado)
-        r.informe = ExportarLiquidacion(g_, *exportar_, grabada, false);
+    const bool leida = LeerGrabada(g_, r.liquidacion, grabada) == EstadoListado::Listado;
+    if (leida) r.informe = ExportarLiquidacion(g_, *exportar_, grabada, false);
     if (r.informe.isEmpty()) {
         r.correcta = false;
         r.estado = QStringLiteral("grabada, pero no se pudo escribir su libro");
+    }
+    if (o.pdf && (!leida || !EscribirPdf(grabada, r))) {
+        r.correcta = false;
+        r.estado = QStringLiteral("grabada, pero no se pudo escribir su PDF");
     }
     return r;
 }
@@ -236,6 +248,21 @@ bool LiquidacionMensual::Grabar(const Liquidacion& listado, ResultadoUnidad& r) 
         }
     }
     return fallar(QStringLiteral("otras estaciones tomaron los números propuestos"));
+}
+
+bool LiquidacionMensual::EscribirPdf(const Liquidacion& l, ResultadoUnidad& r) {
+    if (!QDir().mkpath(carpeta_)) {
+        Decir(QStringLiteral("No se pudo crear la carpeta %1.").arg(QDir::toNativeSeparators(carpeta_)));
+        return false;
+    }
+    const QString ruta = QDir(carpeta_).absoluteFilePath(NombreConstanciaPdf(l));
+    QString error;
+    if (!EscribirConstanciaPdf(ruta, l, g_.RegionalUsuario(), DatosConstancia{EmpresaConfigurada(g_), g_.Ahora()}, &error)) {
+        Decir(QStringLiteral("[%1] %2").arg(r.unidad, error));
+        return false;
+    }
+    r.constancia = ruta;
+    return true;
 }
 
 void LiquidacionMensual::Avance(int k, int n, const QString& unidad) {

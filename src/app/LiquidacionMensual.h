@@ -21,6 +21,7 @@ struct OpcionesLiquidacion {
     QStringList unidades;  // as typed; padded to four by the run
     bool todas = false;    // every unit of V_TA_UNIDADNEGOCIO instead
     bool grabar = false;
+    bool pdf = false;      // each unit's statement as a PDF too (drafts on a dry run)
     QString carpeta;       // where the workbooks go; empty: the export folder
 };
 
@@ -31,6 +32,7 @@ struct ResultadoUnidad {
     Importe totalARendir, comisiones, aEntregar;  // the totals block's figures
     QString liquidacion;        // the number recorded; "" none
     QString informe;            // the report workbook written; "" none
+    QString constancia;         // the statement PDF written; "" none
     QString estado;             // for the table: "listada", "grabada", "sin comprobantes", the failure
 };
 
@@ -60,6 +62,10 @@ private:
     void Tabla();
     QString ResumenEnLibro(const OpcionesLiquidacion& o);
     void Decir(const QString& linea);
+    // Writes the settlement's statement PDF into the run's folder; false
+    // (told on `progreso`) when it could not.
+    bool EscribirPdf(const Liquidacion& l, ResultadoUnidad& r);
+    QString carpeta_;  // where the workbooks and PDFs go
 
     ModGlobal& g_;
     OperadorConsola& operador_;

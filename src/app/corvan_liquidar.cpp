@@ -1,7 +1,7 @@
 // corvan-liquidar: month-end for every business unit from the command line.
 //
 //   corvan-liquidar --desde 01/11/2026 --hasta 30/11/2026 [--unidades 0001,0002 | --todas]
-//                   [--grabar] [--carpeta DIR]
+//                   [--grabar] [--pdf] [--carpeta DIR]
 //                   [--servidor S] [--base B] [--usuario U] [--proveedor SQLite|PostgreSQL]
 //
 // Each unit gets its commissions recalculated and its vouchers listed as the
@@ -9,7 +9,8 @@
 // output. Without --grabar nothing is kept. With --grabar each unit that
 // has vouchers is recorded as a settlement of its own, and its report
 // workbook, then a summary workbook of all units, are written into the
-// folder (the export folder when none is given). Progress and messages go to
+// folder (the export folder when none is given); with --pdf also its
+// statement as a PDF (a draft for each unit on a dry run). Progress and messages go to
 // standard error. Exit status 0 only when every unit succeeded, 1 otherwise.
 //
 // The password comes from CORVAN_PASSWORD or, when that is not set and the
@@ -35,10 +36,11 @@ namespace {
 
 const char kUso[] =
     "uso: corvan-liquidar --desde DD/MM/AAAA --hasta DD/MM/AAAA (--unidades U1,U2,... | --todas)\n"
-    "                     [--grabar] [--carpeta CARPETA]\n"
+    "                     [--grabar] [--pdf] [--carpeta CARPETA]\n"
     "                     [--servidor S] [--base B] [--usuario U] [--proveedor SQLite|PostgreSQL]\n"
     "  sin --grabar recalcula y lista cada unidad sin grabar nada;\n"
     "  con --grabar graba una liquidación por unidad con comprobantes y escribe sus libros en CARPETA.\n"
+    "  con --pdf escribe además la constancia de cada liquidación en PDF (un borrador sin --grabar).\n"
     "  La clave se toma de CORVAN_PASSWORD o se pide en la terminal.\n";
 
 void Error(const QString& texto) {
@@ -101,6 +103,9 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == QLatin1String("--grabar")) {
             o.grabar = true;
+            continue;
+        } else if (a == QLatin1String("--pdf")) {
+            o.pdf = true;
             continue;
         } else if (a == QLatin1String("--todas")) {
             o.todas = true;

@@ -16,6 +16,9 @@
 #include "frmPlanillaDatos.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPointer>
 #include <QSocketNotifier>
 
@@ -118,6 +121,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvan"));
     QApplication::setApplicationVersion(QStringLiteral(CORVAN_VERSION));
+    // The standard dialogs (print preview, printing, files, the message
+    // boxes' buttons) in Spanish, from Qt's own translations.
+    QTranslator traduccionQt;
+    if (traduccionQt.load(QLocale(QLocale::Spanish, QLocale::Argentina), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traduccionQt);
 
     corvan::OperadorQt operador;
     corvan::ModGlobal g(corvan::EntornoPrograma::DelProceso(), &operador);

@@ -17,6 +17,8 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QAction>
+#include <QToolBar>
 #include <QLabel>
 #include <QPushButton>
 
@@ -251,6 +253,16 @@ void FrmCorvan::CrearControles() {
     tqDbGrid1_->FijarPrimaryKey(QStringLiteral("ID"));
     tqDbGrid1_->FijarPageSize(TamanioPagina);
     tqDbGrid1_->FijarFormatDate(103);
+    // The statement the agency signs: Ctrl+P anywhere on the screen, and
+    // "Imprimir" beside the grid's "Excel".
+    auto* imprimir = new QAction(QStringLiteral("Imprimir"), this);
+    imprimir->setObjectName(QStringLiteral("AccionImprimir"));
+    imprimir->setShortcut(QKeySequence::Print);
+    imprimir->setShortcutContext(Qt::WindowShortcut);
+    imprimir->setToolTip(QStringLiteral("Vista previa e impresión de la constancia de la liquidación (Ctrl+P)"));
+    connect(imprimir, &QAction::triggered, this, [this] { Imprimir(); });
+    addAction(imprimir);
+    tqDbGrid1_->Toolbar1()->addAction(imprimir);
 
     lblCambioCifras_ = new QLabel(this);
     lblCambioCifras_->setObjectName(QStringLiteral("LblCambioCifras"));

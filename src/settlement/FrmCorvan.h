@@ -42,6 +42,7 @@
 #include <optional>
 
 class QColor;
+class QPrintPreviewDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -169,6 +170,12 @@ public:
     // key, totals of NETO, IVA, TOTAL and COMISION); without a listing on
     // screen the operator is told to list first.
     void AbrirPlanilla();
+    // Ctrl+P: the print preview of the statement of the settlement on screen
+    // (listed or recorded), from which the operator prints it or saves a
+    // PDF; without a listing the operator is told to list first.
+    void Imprimir();
+    // The preview Imprimir last opened while it is open (nullptr otherwise).
+    QPrintPreviewDialog* VistaPrevia() const { return vistaPrevia_; }
     // The datasheet last opened, nullptr before the first.
     frmPlanillaDatos* Planilla() const { return planilla_.get(); }
 
@@ -253,6 +260,7 @@ private:
     QLabel* lblCambioCifras_ = nullptr;
     TqDbGrid* tqDbGrid1_ = nullptr;
     std::unique_ptr<frmPlanillaDatos> planilla_;
+    QPrintPreviewDialog* vistaPrevia_ = nullptr;
     BarraEstado* sbStatusBar_ = nullptr;
 
     bool liquidacionExistente_ = false;

@@ -6,6 +6,7 @@
 #include "ModExportarExcel.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
+#include "ConstanciaLiquidacion.h"
 #include "LibroLiquidacion.h"
 #include "ServicioLiquidacion.h"
 #include "TqDbGrid.h"
@@ -14,6 +15,10 @@
 #include "UtilTq.h"
 
 #include <QDir>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
 #include <QLabel>
 
 namespace corvan {
@@ -156,6 +161,32 @@ void FrmCorvan::Reporte() {
     g_.Formularios().CursorEspera(0);
     if (!ruta.isEmpty())
         MensajeEstado(QStringLiteral("Reporte guardado en %1").arg(QDir::toNativeSeparators(ruta)));
+}
+
+void FrmCorvan::Imprimir() {
+    if (filaTotales_ < 0 || !liquidacion_.filas.Cargado()) {
+        g_.operador().Mensaje(TituloUsuario,
+                              QStringLiteral("Debe ejecutar la consulta de los comprobantes antes de imprimir."),
+                              IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+        return;
+    }
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 10),
+                                        QPageLayout::Millimeter));
+    impresora.setDocName(NombreConstanciaPdf(liquidacion_).chopped(4));
+    const DatosConstancia datos{EmpresaConfigurada(g_), g_.Ahora()};
+    QPrintPreviewDialog vista(&impresora, this);
+    vista.setWindowTitle(liquidacion_.Grabada() ? QStringLiteral("Liquidación N° %1 - Vista previa").arg(liquidacion_.cabecera.numero)
+                                                : QStringLiteral("Borrador de liquidación - Vista previa"));
+    connect(&vista, &QPrintPreviewDialog::paintRequested, this,
+            [&](QPrinter* p) { ImprimirConstancia(*p, liquidacion_, g_.RegionalUsuario(), datos); });
+    // As wide as the screen allows, its tool bar without an overflow arrow:
+    // the print button must show on a 1024-pixel screen.
+    for (QToolBar* barra : vista.findChildren<QToolBar*>()) barra->setIconSize(QSize(18, 18));
+    if (const QScreen* pantalla = screen()) vista.resize(pantalla->availableGeometry().size() * 0.95);
+    vistaPrevia_ = &vista;
+    vista.exec();
+    vistaPrevia_ = nullptr;
 }
 
 void FrmCorvan::CmdGenerar_Click() {
