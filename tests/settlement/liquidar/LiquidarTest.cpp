@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace corvan;
@@ -376,6 +378,55 @@ TEST_P(Liquidar, SuLibroEsElDeF4CeldaPorCelda) {
             EXPECT_EQ(a.Valor(a.UltimaFila(), 11), QStringLiteral("numero:149"));
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+}
+
+// The text of a PDF as pdftotext -layout reads it.
+QString TextoPdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// --pdf writes one statement per recorded unit beside its workbook, with the
+// workbook's figures (worked by hand above); on a dry run, drafts, and the
+// database stays as it was.
+TEST_P(Liquidar, ConPdfUnaConstanciaPorUnidadGrabada) {
+    const QString libros = carpeta_.filePath(QStringLiteral("libros"));
+    const QStringList antes = Todo(da());
+    const Salida borradores = Correr(kTodas + QStringList{QStringLiteral("--pdf"), QStringLiteral("--carpeta"), libros});
+    ASSERT_EQ(borradores.codigo, 0) << borradores.errores.toStdString();
+    EXPECT_EQ(Todo(da()), antes);
+    QStringList pdfs = QDir(libros).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(pdfs, (QStringList{"0001 Casa Central - Borrador.pdf", "0002 Sucursal Norte - Borrador.pdf"}));
+    EXPECT_TRUE(TextoPdf(QDir(libros).filePath(pdfs.value(0))).contains(QStringLiteral("Borrador - sin grabar")));
+
+    const Salida s = Correr({QStringLiteral("--desde"), kDesde, QStringLiteral("--hasta"), kHasta, QStringLiteral("--unidades"),
+                             QStringLiteral("0001,0002"), QStringLiteral("--grabar"), QStringLiteral("--pdf"),
+                             QStringLiteral("--carpeta"), libros});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    const struct {
+        const char* pdf;
+        const char* numero;
+        const char* entregar;
+        const char* letras;
+        const char* comprobantes[3];
+    } esperados[] = {
+        {"0001 Casa Central - Liquidación 1.pdf", "1", "149,00", "Son pesos ciento cuarenta y nueve con 00/100", {"A1", "A2", "B1"}},
+        {"0002 Sucursal Norte - Liquidación 2.pdf", "2", "83,80", "Son pesos ochenta y tres con 80/100", {"B1", "B2", "B2"}},
+    };
+    for (const auto& e : esperados) {
+        SCOPED_TRACE(e.pdf);
+        const QString ruta = QDir(libros).filePath(QString::fromUtf8(e.pdf));
+        ASSERT_TRUE(QFileInfo::exists(ruta)) << QDir(libros).entryList().join(QLatin1Char(',')).toStdString();
+        const QString t = TextoPdf(ruta);
+        EXPECT_TRUE(t.contains(QString::fromUtf8("Liquidación de Comisiones N° ") + QLatin1String(e.numero)));
+        EXPECT_TRUE(t.contains(QString::fromUtf8("Período: 01/11/2026 al 30/11/2026")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Importe a entregar por la agencia: $ ") + QLatin1String(e.entregar)));
+        EXPECT_TRUE(t.simplified().contains(QString::fromUtf8(e.letras))) << t.toStdString();
+        for (const char* id : e.comprobantes) EXPECT_TRUE(t.contains(QLatin1String(id))) << id;
+        EXPECT_TRUE(t.contains(QString::fromUtf8("Página 1 de 1")));
     }
 }
 
