@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 
+#include <optional>
+
 namespace corvan {
 
 namespace {
@@ -58,6 +60,10 @@ public:
     FinFase Ejecutar(const Fase& f, qint64* lineas);
     // Adds the phase's lines left alone to *liquidadas.
     FinFase Contar(const Fase& f, qint64* liquidadas);
+    // Opens the statement under the error dialog (Retry opens it again);
+    // how the phase ends when it was not opened (Ignore: the next phase,
+    // Abort: the recalculation), nullopt when it is open.
+    std::optional<FinFase> Abrir(const QString& sql, Recordset& rs);
 
 private:
     void Estado(const QString& texto) {
@@ -137,10 +143,9 @@ bool Recalculo::Escribir(const Fase& f, qint64* lineas, ErrorAdo* error) {
     return ok;
 }
 
-FinFase Recalculo::Contar(const Fase& f, qint64* liquidadas) {
+std::optional<FinFase> Recalculo::Abrir(const QString& sql, Recordset& rs) {
     DataAccess& da = g_.Datos();
-    Recordset rs;
-    while (!da.AbrirConsulta(f.liquidadas, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly)) {
+    while (!da.AbrirConsulta(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly)) {
         Estado(QStringLiteral(" "));
         g_.Formularios().CursorEspera(0);
         ErrorPrograma error = ErrorPrograma::DeAdo(da.UltimoError());
@@ -150,6 +155,13 @@ FinFase Recalculo::Contar(const Fase& f, qint64* liquidadas) {
         g_.Formularios().CursorEspera(1);
         if (respuesta == Respuesta::Ignorar) return FinFase::Siguiente;
     }
+    return std::nullopt;
+}
+
+FinFase Recalculo::Contar(const Fase& f, qint64* liquidadas) {
+    DataAccess& da = g_.Datos();
+    Recordset rs;
+    if (const std::optional<FinFase> fin = Abrir(f.liquidadas, rs)) return *fin;
     if (!rs.Eof()) *liquidadas += rs[0].ComoEntero();
     da.CerrarRecordset(rs);
     return FinFase::Siguiente;
@@ -161,16 +173,7 @@ FinFase Recalculo::Ejecutar(const Fase& f, qint64* lineas) {
     // Read once, forward: the lines may come from the engine as they are
     // read (the first write holds the rest; see Recordset).
     rs.SetCursorLocation(ado::adUseServer);
-    while (!da.AbrirConsulta(f.sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly)) {
-        Estado(QStringLiteral(" "));
-        g_.Formularios().CursorEspera(0);
-        ErrorPrograma error = ErrorPrograma::DeAdo(da.UltimoError());
-        error.origen = kRutina;
-        const int respuesta = g_.Formularios().MostrarError(error);
-        if (respuesta == Respuesta::Abortar) return FinFase::Abortada;
-        g_.Formularios().CursorEspera(1);
-        if (respuesta == Respuesta::Ignorar) return FinFase::Siguiente;
-    }
+    if (const std::optional<FinFase> fin = Abrir(f.sentencia, rs)) return *fin;
 
     // The columns are found once, not once per line.
     const auto indice = [&rs](const QString& nombre) { return rs.Fields(nombre) ? rs.Fields(nombre)->Indice() : -1; };

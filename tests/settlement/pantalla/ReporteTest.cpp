@@ -59,6 +59,19 @@ void Listar(EscenaPantalla& e) {
     QTest::mouseClick(e.frm().CmdGenerar(), Qt::LeftButton);
 }
 
+// March of 0002 with its four-decimal amounts, listed and recorded under the
+// proposed number; the number ("" after a failure).
+QString MarzoGrabado(EscenaPantalla& e) {
+    ConCuatroDecimales(e);
+    e.Abrir();
+    const QString numero = e.Campo(campo::Numero)->text();
+    Listar(e);
+    e.Tecla(Qt::Key_F2);
+    const bool grabada = e.Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + numero) == 1;
+    EXPECT_TRUE(grabada) << e.Mensajes().join(QStringLiteral(" | ")).toStdString();
+    return grabada ? numero : QString();
+}
+
 void Registros(EscenaPantalla& e, int n) {
     QLineEdit* registros = e.frm().TqDbGrid1().CboRegistros()->lineEdit();
     registros->setFocus();
@@ -209,12 +222,8 @@ class Reporte : public ::testing::TestWithParam<Backend> {};
 // More vouchers than the page holds: the report has them all, exactly.
 TEST_P(Reporte, TieneCadaComprobanteConSuImporteExacto) {
     EscenaPantalla e(GetParam(), Datos::Chicos);
-    ConCuatroDecimales(e);
-    e.Abrir();
-    const QString numero = e.Campo(campo::Numero)->text();
-    Listar(e);
-    e.Tecla(Qt::Key_F2);
-    ASSERT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + numero), 1);
+    const QString numero = MarzoGrabado(e);
+    ASSERT_FALSE(numero.isEmpty());
 
     Ver(e, numero);
     Registros(e, 3);
@@ -282,12 +291,8 @@ class ColumnasDelListado : public ::testing::TestWithParam<std::tuple<Backend, C
 TEST_P(ColumnasDelListado, CadaCifraBajoSuEncabezado) {
     const auto& [backend, caso] = GetParam();
     EscenaPantalla e(backend, Datos::Chicos);
-    ConCuatroDecimales(e);
-    e.Abrir();
-    const QString numero = e.Campo(campo::Numero)->text();
-    Listar(e);
-    e.Tecla(Qt::Key_F2);
-    ASSERT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + numero), 1);
+    const QString numero = MarzoGrabado(e);
+    ASSERT_FALSE(numero.isEmpty());
     Ver(e, numero);
 
     if (caso.elegir) {
@@ -377,12 +382,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, ColumnasDelListado,
 // figures were recorded and which are today's.
 TEST_P(Reporte, UnCambioDeTasaNoCambiaLoLiquidado) {
     EscenaPantalla e(GetParam(), Datos::Chicos);
-    ConCuatroDecimales(e);
-    e.Abrir();
-    const QString numero = e.Campo(campo::Numero)->text();
-    Listar(e);
-    e.Tecla(Qt::Key_F2);
-    ASSERT_EQ(e.Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = ") + numero), 1);
+    const QString numero = MarzoGrabado(e);
+    ASSERT_FALSE(numero.isEmpty());
     const CifrasSql antes = CifrasDeSql(e.da(), numero);
 
     // The freight rate doubles; March of 0002 is listed again.
