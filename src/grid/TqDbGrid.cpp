@@ -657,6 +657,9 @@ void TqDbGrid::LoadTqDBGrid() {
     // it runs once here and the grid works on the rows it returned.
     retenida_ = retenerFilas_ || Contiene(c_.SQL, QStringLiteral("exec "));
     ordenPedido_ = false;
+    // Which columns a stored choice knew is read again with the choice
+    // (step 11); nothing of another statement's list stays.
+    conocidas_.clear();
     if (retenida_) {
         if (!LeerRetenido()) retenido_.Vaciar();
     } else {
