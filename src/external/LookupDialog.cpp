@@ -107,7 +107,11 @@ bool LookupDialog::MostrarConsulta(const QString& origen, QWidget* padre) {
         filas.filas.push_back(std::move(fila));
     }
     datos_->CerrarRecordset(rs);
+    return MostrarFilas(std::move(filas), padre);
+}
 
+bool LookupDialog::MostrarFilas(FilasConsulta filas, QWidget* padre) {
+    seleccion_.clear();
     const int clave = IndiceColumna(filas.columnas, campoClave_);
     if (clave < 0) {
         Avisar(QStringLiteral("La consulta no tiene la columna ") + campoClave_.trimmed() + QStringLiteral("."), true);

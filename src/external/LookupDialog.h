@@ -11,6 +11,8 @@
 // show it. Failures reach the operator through the Operador seam
 // (FijarOperador); without one they are only logged.
 
+#include "VentanaConsulta.h"
+
 #include <QString>
 
 class QWidget;
@@ -55,6 +57,10 @@ public:
     // operator is shown the engine's description), or when the result has
     // no column named CampoClave.
     bool MostrarConsulta(const QString& origen, QWidget* padre = nullptr);
+
+    // Shows the pick list over rows the caller read (its key column named
+    // as CampoClave); true when a row was picked, Seleccion its key.
+    bool MostrarFilas(FilasConsulta filas, QWidget* padre = nullptr);
 
     // The statement a pick list over `origen` reads: a SELECT statement
     // (one statement; a trailing ";" is allowed) as it is; a plain table

@@ -1,5 +1,7 @@
 #include "OperadorQt.h"
 
+#include <QApplication>
+
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -63,9 +65,17 @@ QDialogButtonBox* BotonesAceptarCancelar(QDialog* dialogo) {
 
 }  // namespace
 
+QWidget* OperadorQt::PadreDialogos() const {
+    QWidget* activa = QApplication::activeWindow();
+    if (activa && activa->isVisible() &&
+        (activa->windowType() == Qt::Window || activa->windowType() == Qt::Dialog))
+        return activa;
+    return padre_;
+}
+
 int OperadorQt::Mensaje(const QString& titulo, const QString& texto, IconoMensaje icono, BotonesMensaje botones,
                         int botonPorDefecto) {
-    QMessageBox caja(IconoDe(icono), titulo, texto, QMessageBox::NoButton, padre_);
+    QMessageBox caja(IconoDe(icono), titulo, texto, QMessageBox::NoButton, PadreDialogos());
     QHash<QAbstractButton*, int> codigos;
     QPushButton* primero = nullptr;
     QPushButton* porDefecto = nullptr;
@@ -100,7 +110,7 @@ int OperadorQt::Mensaje(const QString& titulo, const QString& texto, IconoMensaj
 }
 
 std::optional<QString> OperadorQt::PedirTexto(const QString& titulo, const QString& texto, const QString& inicial) {
-    QInputDialog dialogo(padre_);
+    QInputDialog dialogo(PadreDialogos());
     dialogo.setInputMode(QInputDialog::TextInput);
     dialogo.setWindowTitle(titulo);
     dialogo.setLabelText(texto);
@@ -112,7 +122,7 @@ std::optional<QString> OperadorQt::PedirTexto(const QString& titulo, const QStri
 }
 
 std::optional<QDate> OperadorQt::PedirFecha(const QString& titulo, const QDate& inicial) {
-    QDialog dialogo(padre_);
+    QDialog dialogo(PadreDialogos());
     dialogo.setWindowTitle(titulo);
     dialogo.setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
     auto* calendario = new QCalendarWidget(&dialogo);
@@ -131,7 +141,7 @@ std::optional<QDate> OperadorQt::PedirFecha(const QString& titulo, const QDate& 
 
 std::optional<Credenciales> OperadorQt::PedirLogin(const QString& servidor, const QString& baseDeDatos,
                                                    const QString& usuario) {
-    QDialog dialogo(padre_);
+    QDialog dialogo(PadreDialogos());
     dialogo.setWindowTitle(QStringLiteral("Conexión a la base de datos"));
     auto* etiquetaServidor = new QLabel(servidor, &dialogo);
     etiquetaServidor->setObjectName(QStringLiteral("servidor"));

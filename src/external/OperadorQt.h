@@ -13,10 +13,15 @@ namespace corvan {
 
 class OperadorQt : public Operador {
 public:
-    // `padre`: the window the dialogs are centred on and modal to (may be
-    // null, and may go away: then they have no parent).
+    // `padre`: the window the dialogs are centred on and modal to when none
+    // of the program's windows is active (may be null, and may go away:
+    // then they have no parent). While one of them is active (the
+    // datasheet, a preview) the dialogs are its own, so that they open in
+    // front of it and leave it in front when they close.
     explicit OperadorQt(QWidget* padre = nullptr) : padre_(padre) {}
     void FijarPadre(QWidget* padre) { padre_ = padre; }
+    // The window the next dialog belongs to.
+    QWidget* PadreDialogos() const;
 
     int Mensaje(const QString& titulo, const QString& texto, IconoMensaje icono, BotonesMensaje botones,
                 int botonPorDefecto = 0) override;

@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvan {
@@ -65,7 +67,13 @@ VentanaConsulta::VentanaConsulta(const FilasConsulta& datos, QWidget* padre) : Q
     for (int f = 0; f < static_cast<int>(datos.filas.size()); ++f) {
         const auto& fila = datos.filas[static_cast<size_t>(f)];
         for (int c = 0; c < static_cast<int>(fila.size()) && c < datos.columnas.size(); ++c) {
-            auto* item = new QStandardItem(TextoCelda(fila[static_cast<size_t>(c)]));
+            QString texto;
+            if (static_cast<size_t>(f) < datos.textos.size() && static_cast<size_t>(c) < datos.textos[static_cast<size_t>(f)].size())
+                texto = datos.textos[static_cast<size_t>(f)][static_cast<size_t>(c)];
+            auto* item = new QStandardItem(texto.isEmpty() ? TextoCelda(fila[static_cast<size_t>(c)]) : texto);
+            if (fila[static_cast<size_t>(c)].tipo() == Valor::Tipo::Decimal ||
+                fila[static_cast<size_t>(c)].tipo() == Valor::Tipo::Entero)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setData(ValorDeOrden(fila[static_cast<size_t>(c)]), kRolOrden);
             item->setEditable(false);
             modelo_->setItem(f, c, item);
@@ -96,8 +104,14 @@ VentanaConsulta::VentanaConsulta(const FilasConsulta& datos, QWidget* padre) : Q
     // on the engine; a click on a header orders by that column.
     vista_->setSortingEnabled(true);
     if (datos.columnaOrden >= 0 && datos.columnaOrden < datos.columnas.size())
-        vista_->sortByColumn(datos.columnaOrden, Qt::AscendingOrder);
+        vista_->sortByColumn(datos.columnaOrden, datos.descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
     vista_->resizeColumnsToContents();
+    // Wide enough for every column when the screen allows it.
+    int ancho = vista_->frameWidth() * 2 + 40;
+    for (int c = 0; c < modelo_->columnCount(); ++c) ancho += vista_->columnWidth(c);
+    if (const QScreen* pantalla = padre ? padre->screen() : screen())
+        ancho = std::min(ancho, int(pantalla->availableGeometry().width() * 0.95));
+    resize(std::max(520, ancho), 380);
 
     auto* botones = new QDialogButtonBox(this);
     QPushButton* aceptar = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);

@@ -27,6 +27,11 @@ struct FilasConsulta {
     QStringList columnas;
     std::vector<std::vector<Valor>> filas;
     int columnaOrden = 0;
+    bool descendente = false;  // the first order runs from the last value down
+    // The text a cell shows (and the search matches) when it is not its
+    // value's own, row by row as `filas`; an empty text, a short row or no
+    // rows at all leave the value's text. Ordering still follows the values.
+    std::vector<std::vector<QString>> textos;
 };
 
 // No Q_OBJECT: the window declares no signals or slots of its own (its

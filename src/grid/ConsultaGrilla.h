@@ -60,6 +60,10 @@ struct ConsultaGrilla {
     qint16 OrdenSent = 0;
     // Table column whose header shows the ordering colour.
     qint16 ColumnaOrden = 0;
+    // The headers OrderBy orders by, first key first, and whether each is
+    // descending (empty in the statement's own order): what the operator is
+    // shown in words.
+    std::vector<std::pair<QString, bool>> OrdenEncabezados;
     TipoBase Tipo = TipoBase::SqlServer;
 
     // Stores the statement followed by one blank, as the grid's property does.
@@ -151,9 +155,14 @@ EtiquetaPagina MostrarPagina(qint32 paginaActual, qint32 ultimaPagina);
 // ---- Ordering, search conditions, filter (OrdenGrilla.cpp) -------------
 
 // Builds OrderBy for the table column `columna` whose header is `encabezado`,
-// as OrdenSent and Order say; sets ColumnaOrden. Returns the status panel's
-// text " Orden: " + OrderBy.
+// as OrdenSent and Order say; sets ColumnaOrden and OrdenEncabezados.
+// Returns the status panel's text: the ordering in words (DescribirOrden).
 QString ArmarOrden(ConsultaGrilla& c, qint16 columna, const QString& encabezado);
+
+// The ordering in words for the operator: "Ordenado por TOTAL, descendente"
+// ("; FECHA, ascendente" for each further key); "" for none (the
+// statement's own order).
+QString DescribirOrden(const std::vector<std::pair<QString, bool>>& claves);
 
 // True when the column at `posicion` is listed in ColumnasFecha ("|p-1|").
 bool EsColumnaFecha(const QString& columnasFecha, int posicion);

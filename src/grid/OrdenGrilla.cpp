@@ -22,7 +22,9 @@ QString ArmarOrden(ConsultaGrilla& c, qint16 columna, const QString& encabezado)
     const QString f = ColumnaFuente(c, encabezado);
     const QString d = c.OrdenSent == 1 ? QStringLiteral(" Asc ") : QStringLiteral(" Desc ");
 
+    const QString nombre = encabezado.trimmed();
     if (c.OrdenSent == 0) {
+        c.OrdenEncabezados.clear();
         if (!Contiene(c.SQL, QStringLiteral("Order by"))) {
             c.OrderBy.clear();
         } else {
@@ -32,9 +34,13 @@ QString ArmarOrden(ConsultaGrilla& c, qint16 columna, const QString& encabezado)
             if (desde >= 0) c.OrderBy = c.SQL.mid(desde);
         }
     } else if (c.OrdenSent == 1 || c.OrdenSent == 2) {
+        const bool descendente = c.OrdenSent == 2;
         if (c.Order == 1 || c.OrderBy.trimmed().isEmpty()) {
             c.OrderBy = QStringLiteral(" Order by ") + f + d;
+            c.OrdenEncabezados = {{nombre, descendente}};
         } else if (c.Order == 2) {
+            std::erase_if(c.OrdenEncabezados, [&](const auto& k) { return k.first.compare(nombre, Qt::CaseInsensitive) == 0; });
+            c.OrdenEncabezados.emplace_back(nombre, descendente);
             // The column leaves the clause wherever it stood and comes back
             // at its end with the new direction.
             for (const QString& dir : {QStringLiteral("Asc"), QStringLiteral("Desc")}) {
@@ -50,7 +56,15 @@ QString ArmarOrden(ConsultaGrilla& c, qint16 columna, const QString& encabezado)
             c.OrderBy += (soloEncabezado ? QStringLiteral(" ") : QStringLiteral(", ")) + f + d;
         }
     }
-    return QStringLiteral(" Orden: ") + c.OrderBy;
+    return DescribirOrden(c.OrdenEncabezados);
+}
+
+QString DescribirOrden(const std::vector<std::pair<QString, bool>>& claves) {
+    QStringList partes;
+    for (const auto& [nombre, descendente] : claves)
+        partes << nombre + (descendente ? QStringLiteral(", descendente") : QStringLiteral(", ascendente"));
+    if (partes.isEmpty()) return {};
+    return QStringLiteral("Ordenado por ") + partes.join(QStringLiteral("; "));
 }
 
 bool EsColumnaFecha(const QString& columnasFecha, int posicion) {

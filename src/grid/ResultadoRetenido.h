@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,12 @@ public:
     void AgregarFiltro(int columna, const QString& texto, std::optional<QDate> fecha, const Formateador& formato);
     void QuitarFiltros();
     bool HayFiltro() const { return !filtros_.empty(); }
+    // The searched texts of the filters in force, in the order they were added.
+    QStringList TextosFiltro() const {
+        QStringList t;
+        for (const Filtro& f : filtros_) t << f.texto;
+        return t;
+    }
 
     // Orders the view by the columns given (index, descending), the first one
     // first; nulls first, numbers and dates by value, texts without regard to

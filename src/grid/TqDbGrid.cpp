@@ -11,6 +11,7 @@
 #include "PreferenciasGrilla.h"
 #include "TeclaVirtual.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -203,6 +204,8 @@ void TqDbGrid::CrearControles() {
     // ("3" would become "30").
     cboRegistros_->setCompleter(nullptr);
     cboRegistros_->lineEdit()->installEventFilter(this);
+    // The combo receives the focus events for its edit box.
+    cboRegistros_->installEventFilter(this);
     auto* lblBuscarPor = new QLabel(QStringLiteral("Buscar por:"), frmFiltros_);
     lblBuscarPor->setObjectName(QStringLiteral("lblBuscarPor"));
     cboFiltroCampo_ = new QComboBox(frmFiltros_);
@@ -316,6 +319,13 @@ void TqDbGrid::CrearControles() {
     panelOrden_ = new QLabel(statusBar1_);
     panelOrden_->setObjectName(QStringLiteral("Panel1"));
     statusBar1_->addWidget(panelOrden_, 1);
+    panelFiltro_ = new QLabel(statusBar1_);
+    panelFiltro_->setObjectName(QStringLiteral("PanelFiltro"));
+    panelFiltro_->setTextFormat(Qt::PlainText);
+    panelFiltro_->setStyleSheet(QStringLiteral("QLabel { background: #fff3b0; color: #5a4500; font-weight: bold; "
+                                               "padding: 0 6px; border: 1px solid #d8b800; }"));
+    panelFiltro_->hide();
+    statusBar1_->addWidget(panelFiltro_, 0);
     pbar_ = new QProgressBar(this);
     pbar_->setObjectName(QStringLiteral("Pbar"));
     pbar_->setRange(0, 100);
@@ -649,6 +659,7 @@ void TqDbGrid::LoadTqDBGrid() {
     paginaActual_ = 1;
     ultimaPagina_ = 0;
     c_.Filtro.clear();
+    textosFiltro_.clear();
     c_.ColumnaOrden = 0;
     c_.ClausulaWhere.clear();
     columnasFecha_.clear();
@@ -686,6 +697,32 @@ void TqDbGrid::inicializa() {
     txtEdit_->hide();
     FijarOrdenSent(3);
     lblPaginas_->setText(corvan::MostrarPagina(1, 1).texto);
+    panelOrden_->clear();
+    textosFiltro_.clear();
+    panelFiltro_->clear();
+    panelFiltro_->hide();
+}
+
+bool TqDbGrid::HayFiltro() const {
+    return retenida_ ? retenido_.HayFiltro() : !textosFiltro_.isEmpty() && !c_.Filtro.trimmed().isEmpty();
+}
+
+void TqDbGrid::MostrarFiltro() {
+    if (!HayFiltro()) {
+        panelFiltro_->clear();
+        panelFiltro_->hide();
+        return;
+    }
+    const Regional& regional = g_.RegionalUsuario();
+    const auto numero = [&](qint64 n) { return regional.FormatearNumero(Importe::DesdeEntero(n), 0, true); };
+    const QStringList textos = retenida_ ? retenido_.TextosFiltro() : textosFiltro_;
+    const QString cuantos = retenida_ ? QStringLiteral("%1 de %2 %3")
+                                            .arg(numero(retenido_.CantidadVista()), numero(retenido_.CantidadFilas()), nombreFilas_)
+                                      : QStringLiteral("%1 %2").arg(numero(totalRegistros_), nombreFilas_);
+    panelFiltro_->setText(QStringLiteral("Filtro: %1 \u2014 %2").arg(textos.join(QStringLiteral(" y ")), cuantos));
+    panelFiltro_->setToolTip(QStringLiteral("Los totales de la grilla suman sólo las filas del filtro. "
+                                            "\"Actualizar\" quita el filtro."));
+    panelFiltro_->show();
 }
 
 QString TqDbGrid::EquiCampo(const QString& campo, bool equivalencia) const {
@@ -759,6 +796,14 @@ bool TqDbGrid::eventFilter(QObject* objeto, QEvent* evento) {
             return true;
         }
     }
+    // A size typed and left without Enter is checked as Enter checks it
+    // (not while the check's own message box has the focus).
+    if (evento->type() == QEvent::FocusOut && (objeto == cboRegistros_ || objeto == cboRegistros_->lineEdit()) &&
+        !verificandoTamanio_ && isEnabled() && !cboRegistros_->view()->isVisible()) {
+        verificandoTamanio_ = true;
+        VerificarTamanioPagina(true);
+        verificandoTamanio_ = false;
+    }
     if (evento->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(evento);
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -768,7 +813,11 @@ bool TqDbGrid::eventFilter(QObject* objeto, QEvent* evento) {
         }
         if (objeto == cboRegistros_->lineEdit()) {
             if (enter) {
-                VerificarTamanioPagina();
+                if (!verificandoTamanio_) {
+                    verificandoTamanio_ = true;
+                    VerificarTamanioPagina();
+                    verificandoTamanio_ = false;
+                }
                 return true;
             }
             // Only digits may be typed; every other character (Backspace

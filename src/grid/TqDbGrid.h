@@ -174,8 +174,15 @@ public:
     QLineEdit* txtBuscar() const { return txtBuscar_; }
     QLabel* lblPaginas() const { return lblPaginas_; }
     QStatusBar* StatusBar1() const { return statusBar1_; }
-    // Panel 1 of the status bar (the ordering in force).
+    // Panel 1 of the status bar (the ordering in force, in words).
     QLabel* PanelEstado1() const { return panelOrden_; }
+    // The mark beside it while a search filters the rows ("Filtro: ZCTA —
+    // 9 de 86 comprobantes"); hidden without a filter.
+    QLabel* PanelFiltro() const { return panelFiltro_; }
+    // What the rows are called in that mark ("registros" by default).
+    void FijarNombreFilas(const QString& nombre) { nombreFilas_ = nombre; }
+    // Whether a search filters the rows shown.
+    bool HayFiltro() const;
     QProgressBar* Pbar() const { return pbar_; }
     QToolBar* Toolbar1() const { return toolbar1_; }
     QToolBar* Toolbar2() const { return toolbar2_; }
@@ -339,9 +346,12 @@ private:
     void ElegirBusqueda(int entrada);
     void ElegirOrden(int entrada);
     void MarcarMenu(QMenu* menu, int entrada);
-    void VerificarTamanioPagina();
+    // The typed page size, on Enter or when the field loses the focus.
+    void VerificarTamanioPagina(bool alSalir = false);
     void TamanioElegido(int indice);
     void ImgOrdenN_Click();
+    // The filter mark as the rows now stand.
+    void MostrarFiltro();
 
     ModGlobal& g_;
     TablaFlex* tablaFlex_ = nullptr;
@@ -407,8 +417,12 @@ private:
     QLineEdit* txtBuscar_ = nullptr;
     QStatusBar* statusBar1_ = nullptr;
     QLabel* panelOrden_ = nullptr;
+    QLabel* panelFiltro_ = nullptr;
+    QString nombreFilas_ = QStringLiteral("registros");
+    QStringList textosFiltro_;  // the searched texts of a filter on the server's rows
     QProgressBar* pbar_ = nullptr;
-    bool distribuido_ = false;  // the designed positions have been applied once
+    bool distribuido_ = false;
+    bool verificandoTamanio_ = false;  // a refusal's message box took the focus  // the designed positions have been applied once
 };
 
 }  // namespace corvan

@@ -10,6 +10,7 @@
 #include "TotalesGrilla.h"
 #include "VistaPreviaHtml.h"
 
+#include <QComboBox>
 #include <QAction>
 #include <QFrame>
 #include <QHeaderView>
@@ -151,6 +152,9 @@ void TqDbGridA::ExportarExcel() {
 // ---- Totals ------------------------------------------------------------------
 
 void TqDbGridA::DespuesDeNumerar() {
+    // Vendors and zones are assigned to accounts: only over rows keyed by one.
+    cmbAccion_->setVisible(PrimaryKey().trimmed().compare(QStringLiteral("CODIGO"), Qt::CaseInsensitive) == 0 &&
+                           queCol(QStringLiteral("CODIGO")) > 0);
     Totalizar();
     // The widths again, so that they fit the totals too.
     if (!AnchoColFijo()) AjustarColumnas();

@@ -76,9 +76,15 @@ public:
 
     // ---- Record toolbar ------------------------------------------------------
     // Toolbar3's buttons, in order: "NUEVO", "MAPA", "MAIL", "HOJARUTA",
-    // "SOBRE", "Configurar", "SALIR". Its commands are the host's: a click
-    // (or F3 for the first) only raises Toolbar3Click.
+    // "SOBRE", "Configurar", "SALIR". Their commands are the host's: a click
+    // (or F3 for the first) only raises Toolbar3Click; "SALIR" also closes
+    // the window the grid is on.
     QToolBar* Toolbar3() const { return toolbar3_; }
+    // The keys of the commands the host carries out. Every other button but
+    // "SALIR" stays disabled, its tooltip saying it is not available here,
+    // so that no button is pressed for nothing. None by default.
+    void FijarComandosAtendidos(const QStringList& claves);
+    QStringList ComandosAtendidos() const { return atendidos_; }
     // Each shows or hides one button of Toolbar3 (1 to 6); all start true.
     bool NuevoEnabled() const { return habilitados_[0]; }
     void FijarNuevoEnabled(bool v) { FijarBoton3(0, v); }
@@ -114,7 +120,9 @@ public:
     // "", "Asignar Vendedor", "Asignar Zona": a choice assigns a vendor or a
     // zone (picked from a list) to the accounts of the marked rows (rows
     // with their column-2 cell selected, by the column headed "CODIGO") in
-    // MA_CUENTASADIC, then refreshes the grid.
+    // MA_CUENTASADIC, then refreshes the grid. Shown only while the grid's
+    // key is an account's ("CODIGO") and the rows have that column: on any
+    // other statement there is no account to assign to.
     QComboBox* cmbAccion() const { return cmbAccion_; }
     // The codes of the marked rows, in row order.
     QStringList CodigosMarcados() const;
@@ -174,6 +182,7 @@ private:
     QToolButton* imgSubir_ = nullptr;
     QToolButton* imgBajar_ = nullptr;
     bool habilitados_[6] = {true, true, true, true, true, true};
+    QStringList atendidos_;
 
     QString archivoVista_;
     QTextDocument documento_;

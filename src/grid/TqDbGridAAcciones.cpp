@@ -30,6 +30,9 @@ void TqDbGridA::CrearAcciones() {
     cmbAccion_->setObjectName(QStringLiteral("cmbAccion"));
     cmbAccion_->addItems({QString(), QStringLiteral("Asignar Vendedor"), QStringLiteral("Asignar Zona")});
     cmbAccion_->setMinimumContentsLength(14);
+    cmbAccion_->setToolTip(QStringLiteral("Asignar un vendedor o una zona a las cuentas marcadas"));
+    // Shown once rows keyed by an account are loaded.
+    cmbAccion_->hide();
     if (auto* capa = qobject_cast<QHBoxLayout*>(FrmFiltros()->layout())) capa->addWidget(cmbAccion_);
     connect(cmbAccion_, &QComboBox::activated, this, [this](int i) {
         const QString accion = cmbAccion_->itemText(i);

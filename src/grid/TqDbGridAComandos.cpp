@@ -53,9 +53,14 @@ void TqDbGridA::CrearComandos() {
         a->setObjectName(QString::fromLatin1(b.clave));
         a->setData(QString::fromLatin1(b.clave));
         a->setToolTip(QString::fromLatin1(b.tooltip));
-        connect(a, &QAction::triggered, this, [this, a] { emit Toolbar3Click(a); });
+        a->setProperty("tooltipPropio", a->toolTip());
+        connect(a, &QAction::triggered, this, [this, a] {
+            emit Toolbar3Click(a);
+            if (a->data().toString() == QLatin1String("SALIR")) window()->close();
+        });
     }
     if (auto* capa = qobject_cast<QHBoxLayout*>(FrmComandos()->layout())) capa->addWidget(toolbar3_);
+    FijarComandosAtendidos({});
 
     // Keys anywhere on the control.
     auto atajo = [this](Qt::Key tecla, auto accion) {
@@ -64,7 +69,10 @@ void TqDbGridA::CrearComandos() {
         connect(s, &QShortcut::activated, this, accion);
     };
     atajo(Qt::Key_F9, [this] { ComandoFiltro(QStringLiteral("ACTUALIZAR")); });
-    atajo(Qt::Key_F3, [this] { emit Toolbar3Click(toolbar3_->actions().at(0)); });
+    atajo(Qt::Key_F3, [this] {
+        QAction* primero = toolbar3_->actions().at(0);
+        if (primero->isEnabled()) emit Toolbar3Click(primero);
+    });
     atajo(Qt::Key_Escape, [this] { window()->close(); });
 
     // The search box: the hint, its colours, Enter; the "Buscar" button
@@ -82,6 +90,17 @@ void TqDbGridA::FijarBoton3(int indice, bool visible) {
     habilitados_[indice] = visible;
     toolbar3_->actions().at(indice)->setVisible(visible);
     emit propiedadCambiada(QString::fromLatin1(kNombresHabilitado[indice]));
+}
+
+void TqDbGridA::FijarComandosAtendidos(const QStringList& claves) {
+    atendidos_ = claves;
+    for (QAction* a : toolbar3_->actions()) {
+        const QString clave = a->data().toString();
+        const bool atendido = clave == QLatin1String("SALIR") || claves.contains(clave, Qt::CaseInsensitive);
+        const QString propio = a->property("tooltipPropio").toString();
+        a->setEnabled(atendido);
+        a->setToolTip(atendido ? propio : propio + QStringLiteral(": no disponible en esta planilla"));
+    }
 }
 
 void TqDbGridA::BuscarDesdeCaja() {

@@ -9,6 +9,7 @@
 #include "ModGlobal.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,8 @@ namespace {
 const QColor kEncontrado(192, 232, 232);
 const QString kMarca = QStringLiteral("\u00bb ");
 const QString kTituloAviso = QStringLiteral("Aviso al Usuario");
+// The largest page the operator may ask for.
+constexpr qint64 kMaximoPorPagina = 2000;
 
 }  // namespace
 
@@ -93,6 +96,7 @@ void TqDbGrid::BuscarTexto() {
                 condicion = CondicionBusqueda(c_, campo, columnaFecha, texto);
             }
             AgregarFiltro(c_, condicion);
+            textosFiltro_ << texto.trimmed();
         }
         totalRegistros_ = 0;
         cancelarCarga_ = false;
@@ -172,27 +176,37 @@ void TqDbGrid::TamanioElegido(int indice) {
     CargarPaginas();
 }
 
-void TqDbGrid::VerificarTamanioPagina() {
-    const QString texto = cboRegistros_->currentText();
-    const qint64 v = NumeroDePagina(texto);
+void TqDbGrid::VerificarTamanioPagina(bool alSalir) {
+    const QString texto = cboRegistros_->currentText().trimmed();
+    // Leaving the field emptied or as it was changes nothing; Enter on the
+    // size in force (which the host may have set above the operator's
+    // limit) loads the pages again with it.
+    const bool igual = texto == QString::number(c_.PageSize);
+    if (texto.isEmpty() || (alSalir && igual)) {
+        cboRegistros_->setEditText(QString::number(c_.PageSize));
+        return;
+    }
+    const qint64 v = igual ? c_.PageSize : NumeroDePagina(texto);
+    const qint32 usado = igual ? c_.PageSize : qint32(std::clamp<qint64>(v, 1, kMaximoPorPagina));
+    // The refusal says why and what is shown instead; the field shows it too.
     if (v < 1) {
         g_.operador().Mensaje(
             kTituloAviso,
-            QStringLiteral("El tama\u00f1o de la p\u00e1gina en registos no puede ser menor a 1 por p\u00e1gina."),
+            QStringLiteral("El tama\u00f1o de la p\u00e1gina en registos no puede ser menor a 1 por p\u00e1gina.\n"
+                           "Se muestra 1 registro por p\u00e1gina."),
             IconoMensaje::Informacion, BotonesMensaje::Aceptar);
-        FijarPageSize(1);
-    } else if (v > 2000) {
+    } else if (!igual && v > kMaximoPorPagina) {
         g_.operador().Mensaje(
             kTituloAviso,
-            QStringLiteral("El tama\u00f1o de la p\u00e1gina en registros no puede superar los 2000 por p\u00e1gina."),
+            QStringLiteral("El tama\u00f1o de la p\u00e1gina en registros no puede superar los 2000 por p\u00e1gina.\n"
+                           "Se muestran 2000 registros por p\u00e1gina."),
             IconoMensaje::Informacion, BotonesMensaje::Aceptar);
-        FijarPageSize(2000);
-    } else {
-        FijarPageSize(qint32(v));
     }
+    cboRegistros_->setEditText(QString::number(usado));
+    FijarPageSize(usado);
     cancelarCarga_ = false;
     CargarPaginas();
-    tablaFlex_->Vista()->setFocus();
+    if (!alSalir) tablaFlex_->Vista()->setFocus();
 }
 
 void TqDbGrid::ComandoFiltro(const QString& clave) {
@@ -200,6 +214,7 @@ void TqDbGrid::ComandoFiltro(const QString& clave) {
         BuscarTexto();
     } else if (clave == QLatin1String("ACTUALIZAR")) {
         c_.Filtro.clear();
+        textosFiltro_.clear();
         // Held rows are read again: the procedure runs anew.
         if (retenida_ && !LeerRetenido()) retenido_.Vaciar();
         totalRegistros_ = 0;

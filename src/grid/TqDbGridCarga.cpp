@@ -251,6 +251,7 @@ void TqDbGrid::CargarGrid() {
 
 void TqDbGrid::TerminarCarga() {
     paginaMostrada_ = paginaActual_;
+    MostrarFiltro();
     filasDatos_ = tablaFlex_->Rows() - 1;
     pbar_->setValue(70);
     // 7.

@@ -148,10 +148,14 @@ void TqDbGrid::OrdenarRetenido() {
 }
 
 void TqDbGrid::CargarGridRetenido() {
-    // The ordering in force (the status panel says it), then the page.
-    panelOrden_->setText(
-        corvan::ArmarOrden(c_, qint16(tablaFlex_->Col()), tablaFlex_->TextMatrix(0, tablaFlex_->Col())));
+    // The ordering asked for, then the page; the status panel says the
+    // order the held rows are in (none after they were read again).
+    corvan::ArmarOrden(c_, qint16(tablaFlex_->Col()), tablaFlex_->TextMatrix(0, tablaFlex_->Col()));
     OrdenarRetenido();
+    std::vector<std::pair<QString, bool>> claves;
+    for (const auto& [columna, descendente] : retenido_.Orden())
+        claves.emplace_back(retenido_.Columnas()[size_t(columna)].nombre, descendente);
+    panelOrden_->setText(DescribirOrden(claves));
     const auto salto = CuentaSalto(c_.PageSize, NumeroDePagina(cboPagSelect_->currentText()));
     const qint64 desde = salto ? std::max<qint64>(0, *salto) : 0;
     const std::vector<int> visibles = ColumnasVisibles();

@@ -21,25 +21,28 @@ std::map<QString, Importe> SumasPorEncabezado(const TablaCeldas& t, const Totale
 
 BloqueTotales ArmarBloqueTotales(const TablaCeldas& tabla, const TotalesLiquidacion& totales,
                                  const std::map<QString, Importe>& sumasT, const QString& unidad,
-                                 const Regional& regional) {
+                                 const Regional& regional, const std::optional<FilaTotalesBloque>& propia) {
     const auto moneda = [&](Importe v) { return regional.FormatearNumero(v, regional.DecimalesMoneda(), true); };
     BloqueTotales b;
     b.columnas = tabla.Cols();
 
+    // The totals row's figures: the summary's, or the ones given for it.
+    const TotalesLiquidacion& totalesFila = propia && propia->totales ? *propia->totales : totales;
+    const std::map<QString, Importe>& sumasFila = propia && propia->sumasT ? *propia->sumasT : sumasT;
     FilaBloque fila{kColorTotales, {}};
     for (int i = 0; i < tabla.Cols(); ++i) {
         const QString encabezado = tabla.TextMatrix(0, i).trimmed().toUpper();
         if (encabezado.startsWith(QStringLiteral("T_"))) {
-            const auto it = sumasT.find(encabezado);
-            fila.celdas.emplace_back(i, moneda(it != sumasT.end() ? it->second : Importe()));
+            const auto it = sumasFila.find(encabezado);
+            fila.celdas.emplace_back(i, moneda(it != sumasFila.end() ? it->second : Importe()));
         } else if (encabezado == QStringLiteral("NETO")) {
-            fila.celdas.emplace_back(i, moneda(totales.neto));
+            fila.celdas.emplace_back(i, moneda(totalesFila.neto));
         } else if (encabezado == QStringLiteral("IVA")) {
-            fila.celdas.emplace_back(i, moneda(totales.iva));
+            fila.celdas.emplace_back(i, moneda(totalesFila.iva));
         } else if (encabezado == QStringLiteral("TOTAL")) {
-            fila.celdas.emplace_back(i, moneda(totales.total));
+            fila.celdas.emplace_back(i, moneda(totalesFila.total));
         } else if (encabezado == QStringLiteral("COMISION")) {
-            fila.celdas.emplace_back(i, moneda(totales.comision));
+            fila.celdas.emplace_back(i, moneda(totalesFila.comision));
         }
     }
     // The labels and the amounts under their own columns; a choice that
@@ -54,7 +57,7 @@ BloqueTotales ArmarBloqueTotales(const TablaCeldas& tabla, const TotalesLiquidac
     b.importes = buscar(kColumnaImportesNombre);
     if (b.etiquetas < 0) b.etiquetas = b.columnas++;
     if (b.importes < 0) b.importes = b.columnas++;
-    fila.celdas.emplace_back(b.etiquetas, QStringLiteral("TOTALES "));
+    fila.celdas.emplace_back(b.etiquetas, propia ? propia->etiqueta : QStringLiteral("TOTALES "));
     if (const int columnaUnidad = buscar(kColumnaUnidadNombre); columnaUnidad >= 0)
         fila.celdas.emplace_back(columnaUnidad, unidad);
     b.filas.push_back(std::move(fila));

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QString>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -50,14 +51,23 @@ struct BloqueTotales {
     std::vector<FilaBloque> filas;  // the first one is the totals row
 };
 
+// The figures of the totals row when they are not the summary's: the sums
+// of the rows a search left, under their own label.
+struct FilaTotalesBloque {
+    const TotalesLiquidacion* totales = nullptr;
+    const std::map<QString, Importe>* sumasT = nullptr;
+    QString etiqueta;
+};
+
 // The block under a table whose header row is `tabla`'s row 0: amounts as
 // money (the currency's decimals, halves to even, thousands separator).
 // Every figure goes under its own header, found by name (trimmed, any case):
 // "T_" columns take their sum from `sumasT` (0 when absent); NETO, IVA, TOTAL
 // and COMISION their total; "TOTALES " and the summary's labels go under
 // DESTINATARIO, the summary's amounts under TOTAL, the unit under UNEGOCIO.
+// With `fila`, the totals row shows its figures and label instead.
 BloqueTotales ArmarBloqueTotales(const TablaCeldas& tabla, const TotalesLiquidacion& totales,
                                  const std::map<QString, Importe>& sumasT, const QString& unidad,
-                                 const Regional& regional);
+                                 const Regional& regional, const std::optional<FilaTotalesBloque>& fila = std::nullopt);
 
 }  // namespace corvan

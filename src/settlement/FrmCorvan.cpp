@@ -6,6 +6,7 @@
 #include "BarraEstado.h"
 #include "ModExportarExcel.h"
 #include "OperacionesLiquidacion.h"
+#include "ServicioLiquidacion.h"
 #include "TeclaVirtual.h"
 #include "TqDbGrid.h"
 #include "UtilTq.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QProgressBar>
 #include <QScreen>
 #include <QCloseEvent>
 #include <QFrame>
@@ -196,7 +199,22 @@ void FrmCorvan::CrearControles() {
         etiqueta->setMinimumWidth(etiqueta->sizeHint().width());
         const QPoint& p = posiciones[i];
         rejilla->addWidget(etiqueta, p.x(), p.y());
-        rejilla->addWidget(campo, p.x(), p.y() + 1, Qt::AlignLeft);
+        if (i == 1) {
+            // The unit's name follows its code.
+            auto* linea = new QHBoxLayout;
+            linea->setSpacing(6);
+            linea->addWidget(campo);
+            lblNombreUnidad_ = new QLabel(frame1_);
+            lblNombreUnidad_->setObjectName(QStringLiteral("LblNombreUnidad"));
+            lblNombreUnidad_->setTextFormat(Qt::PlainText);
+            lblNombreUnidad_->setMinimumWidth(campo->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 14);
+            lblNombreUnidad_->setMaximumWidth(campo->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
+            linea->addWidget(lblNombreUnidad_);
+            linea->addStretch(1);
+            rejilla->addLayout(linea, p.x(), p.y() + 1);
+        } else {
+            rejilla->addWidget(campo, p.x(), p.y() + 1, Qt::AlignLeft);
+        }
         campos_.append(campo);
         etiquetas_.append(etiqueta);
         connect(campo, &TxtCampo::GotFocus, this, &FrmCorvan::TxtFields_GotFocus);
@@ -206,6 +224,13 @@ void FrmCorvan::CrearControles() {
         // A header that is no longer the listed one cannot be recorded.
         connect(campo, &QLineEdit::textChanged, this, [this] { ActualizarGrabar(); });
     }
+    // A name stays only beside the unit it names.
+    connect(campos_[1], &QLineEdit::textChanged, this, [this](const QString& texto) {
+        if (FormKit::RellenarCeros(texto.trimmed(), 4) != unidadDelNombre_) {
+            lblNombreUnidad_->clear();
+            lblNombreUnidad_->setToolTip(QString());
+        }
+    });
     rejilla->setColumnMinimumWidth(4, 12);
 
     lblDatosLiquidacion_ = new QLabel(frame1_);
@@ -278,6 +303,12 @@ void FrmCorvan::CrearControles() {
     });
     sbStatusBar_->setObjectName(QStringLiteral("sbStatusBar"));
     sbStatusBar_->setSizeGripEnabled(false);
+    avanceEstado_ = new QProgressBar(sbStatusBar_);
+    avanceEstado_->setObjectName(QStringLiteral("AvanceEstado"));
+    avanceEstado_->setTextVisible(false);
+    avanceEstado_->setFixedWidth(140);
+    avanceEstado_->hide();
+    sbStatusBar_->insertPermanentWidget(1, avanceEstado_);
 }
 
 ModGlobal::ResultadoInicio FrmCorvan::Cargar() {
@@ -379,6 +410,20 @@ void FrmCorvan::ActualizarConsulta(int indice) {
 
 void FrmCorvan::MensajeEstado(const QString& texto) { g_.MostrarEstado(*sbStatusBar_, texto); }
 
+QString FrmCorvan::UnidadYNombre(const QString& unidad, const QString& nombre) {
+    return nombre.trimmed().isEmpty() ? unidad : unidad + QStringLiteral(" \u2014 ") + nombre.trimmed();
+}
+
+void FrmCorvan::MostrarNombreUnidad(const QString& unidad4, std::optional<QString> nombre) {
+    if (!lblNombreUnidad_) return;
+    unidadDelNombre_ = unidad4;
+    if (!nombre) nombre = unidad4.trimmed().isEmpty() ? QString() : DescripcionUnidad(g_, unidad4);
+    const QString texto = nombre->trimmed();
+    lblNombreUnidad_->setText(
+        lblNombreUnidad_->fontMetrics().elidedText(texto, Qt::ElideRight, lblNombreUnidad_->maximumWidth()));
+    lblNombreUnidad_->setToolTip(texto);
+}
+
 // ---- States --------------------------------------------------------------------
 
 void FrmCorvan::inicializa() {
@@ -391,6 +436,7 @@ void FrmCorvan::inicializa() {
     QString unidad = g_.ParametroAdicional;
     if (unidad.isEmpty()) unidad = g_.UNegocioUsuario.isEmpty() ? QStringLiteral("   1") : g_.UNegocioUsuario;
     if (TxtCampo* c = Campo(QStringLiteral("UNegocio"))) c->setText(unidad);
+    MostrarNombreUnidad(FormKit::RellenarCeros(unidad.trimmed(), 4));
 
     // The next free number; left empty when it cannot be known (the read
     // failed), so that nothing is proposed on a guess.
@@ -515,6 +561,7 @@ void FrmCorvan::CampoValida(int indice, TxtCampo* campo) {
         if (!*existe)
             return AvisoValidacion(campo, QStringLiteral("La Unidad de Negocio \"%1\" no existe.").arg(texto));
         if (campo->text() != unidad) campo->setText(unidad);
+        MostrarNombreUnidad(unidad);
     } else if (es("Fecha_Desde") || es("Fecha_Hasta")) {
         if (texto.isEmpty()) return;
         const std::optional<QDateTime> fecha = regional.LeerFecha(texto);

@@ -43,6 +43,7 @@
 
 class QColor;
 class QPrintPreviewDialog;
+class QProgressBar;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -136,6 +137,11 @@ public:
     QPushButton* CmdGenerar() const { return cmdGenerar_; }
     QPushButton* CmdComision() const { return cmdComision_; }
     QLabel* LblDatosLiquidacion() const { return lblDatosLiquidacion_; }
+    // The unit's name after the unit field (empty while the field holds no
+    // known unit).
+    QLabel* LblNombreUnidad() const { return lblNombreUnidad_; }
+    // The status bar's progress bar, shown while a long press works.
+    QProgressBar* AvanceEstado() const { return avanceEstado_; }
     // The red line under the grid of a recorded settlement whose commissions
     // differ today from the recorded ones (hidden otherwise).
     QLabel* LblCambioCifras() const { return lblCambioCifras_; }
@@ -244,7 +250,11 @@ private:
     void Reporte();
     void MensajeEstado(const QString& texto);
     // What the status bar says after a recalculation that ran to its end.
-    static QString MensajeRecalculo(const ResultadoRecalculo& r);
+    QString MensajeRecalculo(const ResultadoRecalculo& r);
+    // "0002 — AGENCIA RAFAELA" (the code alone when the name is unknown).
+    static QString UnidadYNombre(const QString& unidad, const QString& nombre);
+    // The unit's name after its field: `nombre` when given, else read.
+    void MostrarNombreUnidad(const QString& unidad4, std::optional<QString> nombre = std::nullopt);
 
     ModGlobal& g_;
     FieldBinder fieldBinder_;
@@ -257,6 +267,9 @@ private:
     QPushButton* cmdGenerar_ = nullptr;
     QPushButton* cmdComision_ = nullptr;
     QLabel* lblDatosLiquidacion_ = nullptr;
+    QLabel* lblNombreUnidad_ = nullptr;
+    QString unidadDelNombre_;  // the unit (four characters) whose name the label shows
+    QProgressBar* avanceEstado_ = nullptr;
     QLabel* lblCambioCifras_ = nullptr;
     TqDbGrid* tqDbGrid1_ = nullptr;
     std::unique_ptr<frmPlanillaDatos> planilla_;

@@ -9,6 +9,7 @@
 #include "ConstanciaLiquidacion.h"
 #include "LibroLiquidacion.h"
 #include "ServicioLiquidacion.h"
+#include "TrabajoEnCurso.h"
 #include "TqDbGrid.h"
 #include "TqDbGridA.h"
 #include "frmPlanillaDatos.h"
@@ -75,26 +76,50 @@ void FrmCorvan::Grabar() {
     // Only what was listed is recorded: a completed listing of exactly this
     // header, whose vouchers and figures the recording checks again.
     if (!ListadoVigente()) {
+        MensajeEstado(QStringLiteral("La liquidación no se grabó: falta ejecutar la consulta de los comprobantes."));
         g_.operador().Mensaje(TituloUsuario,
                               QStringLiteral("Debe ejecutar la consulta de los comprobantes antes de grabar la "
                                              "liquidación."),
                               IconoMensaje::Informacion, BotonesMensaje::Aceptar);
         return;
     }
+    // Nothing to stamp: the screen stays as it is and says so.
+    if (liquidacion_.Comprobantes() == 0) {
+        MensajeEstado(QStringLiteral("No hay comprobantes para grabar."));
+        return;
+    }
     validacionGeneral_ = true;
     if (Datosvalidos()) {
+        // A search narrows what the grid shows, never what is recorded.
+        const bool conFiltro = tqDbGrid1_->HayFiltro();
         EntradaGrabacion e;
         e.numero = *NumeroLiquidacion();
         e.unidad = Texto(QStringLiteral("UNegocio")).trimmed();
         e.fechaDesde = Texto(QStringLiteral("Fecha_Desde")).trimmed();
         e.fechaHasta = Texto(QStringLiteral("Fecha_Hasta")).trimmed();
         e.huella = huella_;
-        const ResultadoGrabacion r = GrabarLiquidacion(g_, e);
+        ResultadoGrabacion r;
+        {
+            TrabajoEnCurso trabajo(g_.Formularios(), avanceEstado_, [this](const QString& t) { MensajeEstado(t); },
+                                   QStringLiteral("Grabando la liquidación %1 (%2 comprobantes)...")
+                                       .arg(e.numero)
+                                       .arg(liquidacion_.Comprobantes()));
+            e.avance = trabajo.Aviso();
+            r = GrabarLiquidacion(g_, e);
+        }
         // A notice of a wait for another workstation is over either way.
-        MensajeEstado(QString());
         switch (r.estado) {
             case ResultadoGrabacion::Estado::Error:
                 huboError_ = true;
+                MensajeEstado(QStringLiteral("La liquidación %1 no se grabó.").arg(e.numero));
+                break;
+            case ResultadoGrabacion::Estado::SinComprobantes:
+                huboError_ = true;
+                MensajeEstado(QStringLiteral("No hay comprobantes para grabar."));
+                break;
+            case ResultadoGrabacion::Estado::SinUnidad:
+                huboError_ = true;
+                MensajeEstado(QStringLiteral("La liquidación %1 no se grabó: falta la unidad de negocio.").arg(e.numero));
                 break;
             case ResultadoGrabacion::Estado::NumeroOcupado:
                 // Another workstation recorded this number meanwhile: the
@@ -105,6 +130,11 @@ void FrmCorvan::Grabar() {
                     numeroConfirmado_ = r.numeroPropuesto;
                     if (listado_) listado_->numero = r.numeroPropuesto;
                     campos_[0]->setText(r.numeroPropuesto);
+                    MensajeEstado(QStringLiteral("La liquidación no se grabó: el número %1 ya fue utilizado; se propone "
+                                                 "el %2.")
+                                      .arg(e.numero, r.numeroPropuesto));
+                } else {
+                    MensajeEstado(QStringLiteral("La liquidación no se grabó: el número %1 ya fue utilizado.").arg(e.numero));
                 }
                 break;
             case ResultadoGrabacion::Estado::Cambiada:
@@ -113,14 +143,19 @@ void FrmCorvan::Grabar() {
                 huboError_ = true;
                 listado_.reset();
                 ActualizarGrabar();
+                MensajeEstado(QStringLiteral("La liquidación %1 no se grabó: los comprobantes cambiaron desde que se "
+                                             "listaron.")
+                                  .arg(e.numero));
                 break;
-            default:
+            case ResultadoGrabacion::Estado::Grabada:
                 break;
         }
         if (!huboError_) {
             inicializa();
-            if (r.estado == ResultadoGrabacion::Estado::Grabada)
-                MensajeEstado(QStringLiteral("Liquidación %1 grabada: %2 comprobantes.").arg(e.numero).arg(r.comprobantes));
+            QString texto = QStringLiteral("Liquidación %1 grabada: %2 comprobantes").arg(e.numero).arg(r.comprobantes);
+            if (conFiltro)
+                texto += QStringLiteral(", la liquidación completa (el filtro de la grilla sólo limitaba lo mostrado)");
+            MensajeEstado(texto + QLatin1Char('.'));
         }
     }
     validacionGeneral_ = false;
@@ -131,15 +166,27 @@ void FrmCorvan::Borrar() {
     const int respuesta = g_.operador().Mensaje(
         QStringLiteral("Atención!"), QStringLiteral("Confirma la anulación de la liquidación número ") + numero + QStringLiteral(" ?"),
         IconoMensaje::Advertencia, BotonesMensaje::SiNo, Respuesta::No);
-    if (respuesta != Respuesta::Si) return;
+    if (respuesta != Respuesta::Si) {
+        MensajeEstado(QStringLiteral("La liquidación %1 no se anuló.").arg(numero.trimmed()));
+        return;
+    }
     // Only a checked number reaches the statements.
     const std::optional<QString> checado = NumeroLiquidacion();
-    huboError_ = !checado || !AnularLiquidacion(g_, *checado);
-    if (huboError_) return;
+    qint64 liberados = 0;
+    {
+        TrabajoEnCurso trabajo(g_.Formularios(), avanceEstado_, [this](const QString& t) { MensajeEstado(t); },
+                               QStringLiteral("Anulando la liquidación %1...").arg(checado.value_or(numero.trimmed())));
+        huboError_ = !checado || !AnularLiquidacion(g_, *checado, &liberados);
+    }
+    if (huboError_) {
+        MensajeEstado(QStringLiteral("La liquidación %1 no se anuló.").arg(numero.trimmed()));
+        return;
+    }
     HabilitarEdicion(true);
     inicializa();
     campos_[0]->setFocus();
     campos_[0]->selectAll();
+    MensajeEstado(QStringLiteral("Liquidación %1 anulada: %2 comprobantes liberados.").arg(*checado).arg(liberados));
 }
 
 ModExportarExcel& FrmCorvan::Exportador() {
@@ -210,8 +257,10 @@ void FrmCorvan::CmdComision_Click() {
 }
 
 QString FrmCorvan::MensajeRecalculo(const ResultadoRecalculo& r) {
+    const QString nombre = r.unidadNegocio == unidadDelNombre_ ? lblNombreUnidad_->toolTip()
+                                                                : DescripcionUnidad(g_, r.unidadNegocio);
     const QString texto = QStringLiteral("Comisiones recalculadas de la unidad %1 del %2 al %3: %4 líneas")
-                              .arg(r.unidadNegocio, r.fechaDesde, r.fechaHasta)
+                              .arg(UnidadYNombre(r.unidadNegocio, nombre), r.fechaDesde, r.fechaHasta)
                               .arg(r.lineasOrigen + r.lineasDestino);
     if (r.lineasLiquidadas == 0) return texto + QLatin1Char('.');
     return texto + QStringLiteral("; %1 de comprobantes ya liquidados quedan como se liquidaron.").arg(r.lineasLiquidadas);
@@ -225,9 +274,14 @@ void FrmCorvan::MostrarLiquidacion() {
     // told it can only be annulled; the listing then shows these rows.
     liquidacion_ = Liquidacion{};
     const std::optional<QString> numero = NumeroLiquidacion();
-    liquidacionLeida_ = numero && LeerGrabada(g_, *numero, liquidacion_) == EstadoListado::Listado;
+    {
+        TrabajoEnCurso trabajo(g_.Formularios(), avanceEstado_, [this](const QString& t) { MensajeEstado(t); },
+                               QStringLiteral("Leyendo la liquidación %1...").arg(numero.value_or(QString())));
+        liquidacionLeida_ = numero && LeerGrabada(g_, *numero, liquidacion_) == EstadoListado::Listado;
+    }
     if (!numero) liquidacionLeida_.reset();
     const CabeceraLiquidacion& c = liquidacion_.cabecera;
+    if (!c.unidad.isEmpty()) MostrarNombreUnidad(c.unidad, c.descripcionUnidad);
     if (c.conFila) {
         lblDatosLiquidacion_->setText(QStringLiteral("Fecha de Liquidación ") + c.grabadaEl + QStringLiteral("\n Usuario: ") +
                                       c.grabadaPor);

@@ -4,23 +4,15 @@
 
 #include "FrmCorvan.h"
 
+#include "ListaLiquidaciones.h"
 #include "LookupDialog.h"
+#include "TrabajoEnCurso.h"
 #include "TeclaVirtual.h"
 
 namespace corvan {
 
 namespace {
 
-// Every number vouchers carry, as the issuing unit's settlement (0 included)
-// or as the delivering unit's, and every number that was annulled; the
-// column ANULADA marks the annulled ones (a number annulled and recorded
-// again carries both).
-const QString kSentenciaLiquidaciones = QStringLiteral(
-    "SELECT LIQUIDACION, MAX(ANULADA) AS ANULADA FROM ("
-    "SELECT RETGAN_NRO AS LIQUIDACION, '' AS ANULADA FROM V_MV_CPTE GROUP BY RETGAN_NRO "
-    "UNION SELECT RETGAN_NRO_DEST, '' FROM V_MV_CPTE WHERE RETGAN_NRO_DEST <> 0 GROUP BY RETGAN_NRO_DEST "
-    "UNION SELECT LIQUIDACION, 'ANULADA' FROM V_MV_CORVAN_ANULADAS) u "
-    "GROUP BY LIQUIDACION ORDER BY 1");
 const QString kTablaUnidades = QStringLiteral("V_TA_UNIDADNEGOCIO");
 
 }  // namespace
@@ -39,20 +31,28 @@ void FrmCorvan::ConsultarCampo() {
     consultas.FijarDatos(&g_.Datos());
     consultas.FijarOperador(&g_.operador());
 
+    // Leaving a list or the calendar without a pick leaves the field as it
+    // was, and says nothing.
     QString valor;
     if (tag.compare(QStringLiteral("FECHA"), Qt::CaseInsensitive) == 0) {
         valor = g_.Formularios().PedirFecha();
     } else if (tag.compare(QStringLiteral("V_MV_CORVAN"), Qt::CaseInsensitive) == 0) {
-        consultas.FijarCampoClave(QStringLiteral("LIQUIDACION"));
-        consultas.MostrarConsulta(kSentenciaLiquidaciones, this);
+        std::optional<FilasConsulta> filas;
+        {
+            TrabajoEnCurso trabajo(g_.Formularios(), nullptr, {}, QString());
+            filas = FilasListaLiquidaciones(g_);
+        }
+        consultas.FijarCampoClave(kColumnaNumeroLista);
+        if (!filas || !consultas.MostrarFilas(std::move(*filas), this)) return;
         valor = consultas.Seleccion().trimmed();
     } else if (tag.compare(QStringLiteral("V_TA_UNEGOCIO"), Qt::CaseInsensitive) == 0) {
         consultas.FijarCampoClave(QStringLiteral("CODIGO"));
-        consultas.MostrarConsulta(kTablaUnidades, this);
+        if (!consultas.MostrarConsulta(kTablaUnidades, this)) return;
         valor = consultas.Seleccion().trimmed();
     } else {
         return;
     }
+    if (valor.isEmpty()) return;
     campo->setText(valor);
     // Confirmed exactly as a typed value: validation, then the focus moves on.
     bool consumida = false;

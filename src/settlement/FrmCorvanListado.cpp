@@ -4,18 +4,22 @@
 #include "FrmCorvan.h"
 
 #include "BloqueTotales.h"
+#include "CeldasRetenidas.h"
 #include "HuellaListado.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
 #include "ServicioLiquidacion.h"
 #include "TotalesLiquidacion.h"
 #include "TqDbGrid.h"
+#include "TrabajoEnCurso.h"
 #include "UtilTq.h"
 
 #include <QColor>
 #include <QLabel>
 #include <exception>
 #include <functional>
+#include <map>
+#include <optional>
 
 namespace corvan {
 
@@ -45,6 +49,16 @@ void FrmCorvan::AgregarFila(const QColor& color) {
 
 void FrmCorvan::CargarCPTE() {
     QString recalculo;  // the recalculation's closing message, shown once the listing is on screen
+    // The busy pointer and what is being done, the progress bar past a
+    // second; the recalculation and the grid write their own steps.
+    const QString unidadTecleada = FormKit::RellenarCeros(Texto(QStringLiteral("UNegocio")).trimmed(), 4);
+    TrabajoEnCurso trabajo(
+        g_.Formularios(), avanceEstado_, [this](const QString& t) { MensajeEstado(t); },
+        liquidacionExistente_
+            ? QStringLiteral("Listando la liquidación %1...").arg(NumeroLiquidacion().value_or(QString()))
+            : QStringLiteral("Listando los comprobantes de la unidad %1...")
+                  .arg(UnidadYNombre(unidadTecleada,
+                                     unidadTecleada == unidadDelNombre_ ? lblNombreUnidad_->toolTip() : QString())));
     // Until this listing completes nothing can be recorded.
     listado_.reset();
     ActualizarGrabar();
@@ -129,6 +143,7 @@ void FrmCorvan::CargarCPTE() {
             tqDbGrid1_->FijarPageSize(tamanioPagina_);
             tqDbGrid1_->FijarLectorRetenido([this](ResultadoRetenido& filas) { return FilasParaLaGrilla(filas); });
             tqDbGrid1_->FijarPie([this] { AgregarBloqueTotales(); });
+            tqDbGrid1_->FijarNombreFilas(QStringLiteral("comprobantes"));
             tqDbGrid1_->FijarSQL(SentenciaProcedimiento(liquidacion_.cabecera.desde, liquidacion_.cabecera.hasta,
                                                         liquidacion_.cabecera.unidad,
                                                         liquidacion_.Grabada() ? liquidacion_.cabecera.numero
@@ -137,9 +152,18 @@ void FrmCorvan::CargarCPTE() {
             return true;
         });
     if (!completo) return;
-    // The grid's load wrote over the recalculation's progress: the status bar
-    // ends with what the recalculation did.
-    if (!recalculo.isEmpty()) MensajeEstado(recalculo);
+    // The grid's load wrote over the progress: the status bar ends with what
+    // was listed (for a settlement being prepared, what the recalculation did).
+    const CabeceraLiquidacion& c = liquidacion_.cabecera;
+    if (liquidacionExistente_) {
+        QString texto = QStringLiteral("Liquidación %1 de la unidad %2")
+                            .arg(NumeroLiquidacion().value_or(c.numero), UnidadYNombre(c.unidad, c.descripcionUnidad));
+        if (c.conFila) texto += QStringLiteral(", grabada el %1 por %2").arg(c.grabadaEl, c.grabadaPor);
+        MensajeEstado(texto + QLatin1Char('.'));
+    } else if (!recalculo.isEmpty()) {
+        if (liquidacion_.Comprobantes() == 0) recalculo += QStringLiteral(" No hay comprobantes para liquidar.");
+        MensajeEstado(recalculo);
+    }
     // A listed settlement being prepared can be recorded, under the header
     // it was listed for, from the rows the grid holds (their fingerprint
     // goes with the recording).
@@ -172,8 +196,21 @@ void FrmCorvan::AgregarBloqueTotales() {
         generacionTotales_ = tqDbGrid1_->GeneracionRetenida();
     }
 
+    // While a search filters the grid the totals row adds up the rows it
+    // leaves (every page of them) and says so; the summary stays the whole
+    // settlement's: it is what the agency hands over.
+    std::optional<FilaTotalesBloque> filaFiltro;
+    TotalesLiquidacion totalesFiltro;
+    std::map<QString, Importe> sumasFiltro;
+    const ResultadoRetenido& vista = tqDbGrid1_->Retenido();
+    if (tqDbGrid1_->FilasRetenidas() && vista.HayFiltro()) {
+        const CeldasRetenidas celdas(vista, regional, true);
+        totalesFiltro = CalcularTotales(celdas, liquidacion_.cabecera.unidad, g_.Formularios());
+        sumasFiltro = SumasPorEncabezado(celdas, totalesFiltro);
+        filaFiltro = FilaTotalesBloque{&totalesFiltro, &sumasFiltro, QStringLiteral("TOTALES DEL FILTRO")};
+    }
     const BloqueTotales bloque = ArmarBloqueTotales(tabla, liquidacion_.totales, liquidacion_.sumasT,
-                                                    liquidacion_.cabecera.unidad, regional);
+                                                    liquidacion_.cabecera.unidad, regional, filaFiltro);
     for (size_t i = 0; i < bloque.filas.size(); ++i) {
         const FilaBloque& f = bloque.filas[i];
         AgregarFila(f.color);

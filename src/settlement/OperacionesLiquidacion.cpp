@@ -169,6 +169,7 @@ Grabacion IntentarGrabar(ModGlobal& g, const EntradaGrabacion& e, const QString&
     };
     qint64 sellados = 0;
     for (int i = 0; i < filas.CantidadFilas(); ++i) {
+        if (e.avance && i % 256 == 0) e.avance(i, filas.CantidadFilas());
         // The unit's own vouchers carry its settlement in RETGAN_NRO; another
         // unit's voucher it delivered, in RETGAN_NRO_DEST.
         const bool propio = celda(i, colUnidad).trimmed().compare(unidad, Qt::CaseInsensitive) == 0;
@@ -442,7 +443,12 @@ ResultadoGrabacion GrabarLiquidacion(ModGlobal& g, const EntradaGrabacion& e) {
     return r;
 }
 
-bool AnularLiquidacion(ModGlobal& g, const QString& numeroCampo) {
+// The vouchers an annulment frees (the types it sets back to 0).
+const QString kSentenciaCuentaAnulables = QStringLiteral(
+    "SELECT COUNT(*) AS N FROM V_MV_CPTE WHERE (RETGAN_NRO = %1 OR RETGAN_NRO_DEST = %1) "
+    "AND (TC = 'RM' OR TC = 'FC' OR TC ='TK' OR TC = 'TKFC' OR TC = 'GF' OR TC = 'FP')");
+
+bool AnularLiquidacion(ModGlobal& g, const QString& numeroCampo, qint64* liberados) {
     if (RechazarNumero(g, numeroCampo)) return false;
     const QString numero = NumeroNormalizado(numeroCampo);
     DataAccess& da = g.Datos();
@@ -469,10 +475,24 @@ bool AnularLiquidacion(ModGlobal& g, const QString& numeroCampo) {
             if (lecturaFallida) f = Fallo::Lanzado(PrimerError(da));
             QStringList todas = sentencias;
             if (copia) todas.prepend(*copia);
+            // The vouchers that carry the number in either column, counted
+            // once each before they are freed.
+            qint64 contados = 0;
+            if (f.clase == Fallo::Clase::Ninguno) {
+                Recordset rs;
+                if (!da.AbrirConsulta(kSentenciaCuentaAnulables.arg(numero), rs, nullptr, ado::adOpenForwardOnly,
+                                      ado::adLockReadOnly)) {
+                    f = Fallo::Lanzado(PrimerError(da));
+                } else {
+                    if (!rs.Eof()) contados = rs[0].ComoEntero();
+                    da.CerrarRecordset(rs);
+                }
+            }
             for (const QString& s : todas) {
                 if (f.clase != Fallo::Clase::Ninguno) break;
                 if (!c->Ejecutar(s)) f = Fallo::Informado(PrimerError(da));
             }
+            if (liberados) *liberados = contados;
             if (f.clase == Fallo::Clase::Ninguno && !c->CommitTrans()) f = Fallo::Lanzado(PrimerError(da));
         }
         if (f.clase == Fallo::Clase::Ninguno) return true;

@@ -12,6 +12,7 @@
 #include "ModGlobal.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace corvan {
@@ -106,6 +107,8 @@ struct EntradaGrabacion {
     // otherwise nothing is written (Cambiada). Without it the vouchers the
     // procedure returns at that moment are recorded unchecked.
     std::optional<HuellaListado> huella;
+    // Told (vouchers stamped, vouchers to stamp) as the stamping goes on.
+    std::function<void(qint64, qint64)> avance;
 };
 struct ResultadoGrabacion {
     enum class Estado { Grabada, SinComprobantes, SinUnidad, NumeroOcupado, Cambiada, Error };
@@ -153,6 +156,7 @@ ResultadoGrabacion GrabarLiquidacion(ModGlobal& g, const EntradaGrabacion& e);
 // number, on its vouchers of types RM, FC, TK, TKFC, GF and FP. A number
 // without a settlement row leaves no annulment row. Returns false, after
 // telling the operator, when anything failed (then nothing changed).
-bool AnularLiquidacion(ModGlobal& g, const QString& numero);
+// *liberados (when given) gets how many vouchers no longer carry the number.
+bool AnularLiquidacion(ModGlobal& g, const QString& numero, qint64* liberados = nullptr);
 
 }  // namespace corvan

@@ -20,6 +20,7 @@ struct CasoOrden {
     qint16 order;
     std::vector<Clic> clics;
     QString esperado;
+    QString enPalabras;  // what the status panel says
 };
 void PrintTo(const CasoOrden& c, std::ostream* os) { *os << c.nombre; }
 
@@ -39,7 +40,7 @@ TEST_P(ArmarOrdenCasos, ClausulaTrasLosClics) {
         ++columna;
     }
     EXPECT_EQ(c.OrderBy, GetParam().esperado);
-    EXPECT_EQ(panel, " Orden: " + GetParam().esperado);
+    EXPECT_EQ(panel, GetParam().enPalabras);
 }
 
 const QString kSql = "SELECT A, B, [Nro Cpte] as [Numero] FROM T";
@@ -48,18 +49,19 @@ const QString kSqlOrden = "SELECT A, B FROM T WHERE A > 0 ORDER BY B DESC";
 INSTANTIATE_TEST_SUITE_P(
     Grilla, ArmarOrdenCasos,
     ::testing::Values(
-        CasoOrden{"single_ascending", kSql, 1, {{1, "A"}}, " Order by [A] Asc "},
-        CasoOrden{"single_replaces_previous_column", kSql, 1, {{1, "A"}, {2, "B"}}, " Order by [B] Desc "},
-        CasoOrden{"alias_header_orders_by_source_column", kSql, 1, {{1, "Numero"}}, " Order by [Nro Cpte] Asc "},
+        CasoOrden{"single_ascending", kSql, 1, {{1, "A"}}, " Order by [A] Asc ", "Ordenado por A, ascendente"},
+        CasoOrden{"single_replaces_previous_column", kSql, 1, {{1, "A"}, {2, "B"}}, " Order by [B] Desc ", "Ordenado por B, descendente"},
+        CasoOrden{"alias_header_orders_by_source_column", kSql, 1, {{1, "Numero"}}, " Order by [Nro Cpte] Asc ", "Ordenado por Numero, ascendente"},
         // A asc, B desc, A asc: A leaves the clause and comes back at its end.
         CasoOrden{"multiple_moves_column_to_the_end", kSql, 2, {{1, "A"}, {2, "B"}, {1, "A"}},
-                  " Order by  [B] Desc , [A] Asc "},
-        CasoOrden{"multiple_same_column_changes_direction", kSql, 2, {{1, "A"}, {2, "A"}}, " Order by [A] Desc "},
+                  " Order by  [B] Desc , [A] Asc ", "Ordenado por B, descendente; A, ascendente"},
+        CasoOrden{"multiple_same_column_changes_direction", kSql, 2, {{1, "A"}, {2, "A"}}, " Order by [A] Desc ", "Ordenado por A, descendente"},
         CasoOrden{"multiple_three_columns", kSql, 2, {{1, "A"}, {2, "B"}, {1, "Numero"}},
-                  " Order by [A] Asc , [B] Desc , [Nro Cpte] Asc "},
-        CasoOrden{"natural_takes_host_order_by", kSqlOrden, 1, {{1, "A"}, {0, "A"}}, " ORDER BY B DESC "},
-        CasoOrden{"natural_without_order_by_empties", kSql, 1, {{1, "A"}, {0, "A"}}, ""},
-        CasoOrden{"direction_three_keeps_clause", kSql, 1, {{2, "B"}, {3, "A"}}, " Order by [B] Desc "}),
+                  " Order by [A] Asc , [B] Desc , [Nro Cpte] Asc ",
+                  "Ordenado por A, ascendente; B, descendente; Numero, ascendente"},
+        CasoOrden{"natural_takes_host_order_by", kSqlOrden, 1, {{1, "A"}, {0, "A"}}, " ORDER BY B DESC ", ""},
+        CasoOrden{"natural_without_order_by_empties", kSql, 1, {{1, "A"}, {0, "A"}}, "", ""},
+        CasoOrden{"direction_three_keeps_clause", kSql, 1, {{2, "B"}, {3, "A"}}, " Order by [B] Desc ", "Ordenado por B, descendente"}),
     [](const auto& info) { return info.param.nombre; });
 
 TEST(ArmarOrden, OrdenMultipleSeLeeComoBDescYLuegoAAsc) {

@@ -261,6 +261,7 @@ TEST_P(GrillaA, LaDisposicionEsFija) {
 // ---- Record toolbar, keys on the control, search box ---------------------------------
 
 TEST_P(GrillaA, Toolbar3SusBotonesYSusSeisPropiedades) {
+    grilla().FijarComandosAtendidos({"NUEVO", "MAPA", "MAIL", "HOJARUTA", "SOBRE", "Configurar"});
     QStringList botones;
     for (QAction* a : grilla().Toolbar3()->actions())
         botones << a->text() + "|" + a->data().toString() + "|" + a->toolTip();
@@ -298,12 +299,40 @@ TEST_P(GrillaA, Toolbar3SusBotonesYSusSeisPropiedades) {
 
 TEST_P(GrillaA, ClicEnToolbar3YF3AvisanAlAnfitrion) {
     Cargar();
+    grilla().FijarComandosAtendidos({QStringLiteral("NUEVO"), QStringLiteral("MAPA")});
     QSignalSpy clics(&grilla(), &TqDbGridA::Toolbar3Click);
     QTest::mouseClick(grilla().Toolbar3()->widgetForAction(grilla().Toolbar3()->actions().at(1)), Qt::LeftButton);
     QTest::keyClick(tabla().Vista(), Qt::Key_F3);
     ASSERT_EQ(clics.size(), 2);
     EXPECT_EQ(clics.at(0).at(0).value<QAction*>()->data().toString(), "MAPA");
     EXPECT_EQ(clics.at(1).at(0).value<QAction*>()->data().toString(), "NUEVO");
+}
+
+// A button whose command no host carries out is disabled and says why; F3
+// then does nothing. "Salir" closes the window. The actions combo is only
+// for rows keyed by an account (this statement's key is ID).
+TEST_P(GrillaA, LosBotonesSinAnfitrionNoSePulsanEnVano) {
+    Cargar();
+    EXPECT_FALSE(grilla().cmbAccion()->isVisible());
+    QSignalSpy clics(&grilla(), &TqDbGridA::Toolbar3Click);
+    grilla().FijarComandosAtendidos({QStringLiteral("MAPA")});
+    for (QAction* a : grilla().Toolbar3()->actions()) {
+        const QString clave = a->data().toString();
+        SCOPED_TRACE(clave.toStdString());
+        const bool atendido = clave == "MAPA" || clave == "SALIR";
+        EXPECT_EQ(a->isEnabled(), atendido);
+        EXPECT_EQ(a->toolTip().endsWith(": no disponible en esta planilla"), !atendido);
+        QWidget* boton = grilla().Toolbar3()->widgetForAction(a);
+        ASSERT_NE(boton, nullptr);
+        EXPECT_EQ(boton->isEnabled(), atendido);
+        if (clave != "SALIR") QTest::mouseClick(boton, Qt::LeftButton);
+    }
+    QTest::keyClick(tabla().Vista(), Qt::Key_F3);
+    ASSERT_EQ(clics.size(), 1);
+    EXPECT_EQ(clics.at(0).at(0).value<QAction*>()->data().toString(), "MAPA");
+    ASSERT_TRUE(ventana_->isVisible());
+    QTest::mouseClick(grilla().Toolbar3()->widgetForAction(grilla().Toolbar3()->actions().last()), Qt::LeftButton);
+    EXPECT_FALSE(ventana_->isVisible());
 }
 
 TEST_P(GrillaA, F9ActualizaYEscCierraLaVentana) {
@@ -466,6 +495,8 @@ protected:
 };
 
 TEST_P(Acciones, SinFilasMarcadasAvisaYNoCambiaNada) {
+    // Rows keyed by an account: the combo is there.
+    EXPECT_TRUE(grilla().cmbAccion()->isVisible());
     Elegir(1);
     ASSERT_EQ(programa_->operador().Dialogos().size(), 1);
     EXPECT_EQ(programa_->operador().Dialogos().at(0).titulo, "Aviso");

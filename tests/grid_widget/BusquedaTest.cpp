@@ -244,11 +244,12 @@ TEST_P(Orden, ReordenaYColoreaElEncabezado) {
     const QColor colores[] = {QColor(), QColor(217, 246, 210), QColor(238, 214, 238)};
     EXPECT_EQ(p.tabla().BackColorDe(0, nombre), colores[caso.sentido]);
     const QString panel = p.grilla().PanelEstado1()->text();
+    // The ordering in words; none in the statement's own order.
     if (caso.sentido == 0) {
-        EXPECT_EQ(panel, " Orden: " + p.grilla().OrderBy());
+        EXPECT_EQ(panel, "");
         EXPECT_TRUE(p.grilla().OrderBy().contains("ORDER BY ID"));
     } else {
-        EXPECT_EQ(panel, QString(" Orden:  Order by [NOMBRE]") + (caso.sentido == 1 ? " Asc " : " Desc "));
+        EXPECT_EQ(panel, QString("Ordenado por NOMBRE, ") + (caso.sentido == 1 ? "ascendente" : "descendente"));
     }
     // Another page keeps the order.
     p.Pulsar(p.grilla().cmdSiguiente());

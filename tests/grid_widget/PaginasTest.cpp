@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace corvan;
@@ -239,6 +241,7 @@ struct CasoTamanio {
     const char* tecleado;  // keys typed into the emptied selector
     const char* mensaje;   // expected message, "" for none
     int pageSize;
+    bool alSalir = false;  // the focus leaves the field instead of Enter
 };
 void PrintTo(const CasoTamanio& c, std::ostream* os) { *os << c.nombre; }
 
@@ -253,7 +256,16 @@ TEST_P(TamanioDePagina, AcotaYCuentaLasPaginasDeNuevo) {
     QLineEdit* edicion = p.grilla().CboRegistros()->lineEdit();
     edicion->clear();
     QTest::keyClicks(edicion, QString::fromUtf8(caso.tecleado));
-    QTest::keyClick(edicion, Qt::Key_Return);
+    if (caso.alSalir) {
+        p.grilla().window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p.grilla().window()));
+        edicion->setFocus();
+        ASSERT_TRUE(edicion->hasFocus());
+        p.tabla().Vista()->setFocus();
+        QApplication::processEvents();
+    } else {
+        QTest::keyClick(edicion, Qt::Key_Return);
+    }
 
     const auto& dialogos = p.operador().Dialogos();
     if (QString::fromUtf8(caso.mensaje).isEmpty()) {
@@ -278,10 +290,18 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Backend::SQLite, Backend::Postgres),
         ::testing::Values(
             CasoTamanio{"cero_usa_uno", "0",
-                        "El tama\u00f1o de la p\u00e1gina en registos no puede ser menor a 1 por p\u00e1gina.", 1},
+                        "El tama\u00f1o de la p\u00e1gina en registos no puede ser menor a 1 por p\u00e1gina.\n"
+                        "Se muestra 1 registro por p\u00e1gina.",
+                        1},
             CasoTamanio{"dos_mil_quinientos_usa_dos_mil", "2500",
-                        "El tama\u00f1o de la p\u00e1gina en registros no puede superar los 2000 por p\u00e1gina.",
+                        "El tama\u00f1o de la p\u00e1gina en registros no puede superar los 2000 por p\u00e1gina.\n"
+                        "Se muestran 2000 registros por p\u00e1gina.",
                         2000},
+            CasoTamanio{"al_salir_cero_usa_uno", "0",
+                        "El tama\u00f1o de la p\u00e1gina en registos no puede ser menor a 1 por p\u00e1gina.\n"
+                        "Se muestra 1 registro por p\u00e1gina.",
+                        1, true},
+            CasoTamanio{"al_salir_tres_se_acepta", "3", "", 3, true},
             CasoTamanio{"dos_mil_se_acepta", "2000", "", 2000},
             CasoTamanio{"letras_y_signos_se_descartan", "3a-,", "", 3},
             CasoTamanio{"retroceso_se_descarta", "6\b", "", 6})),

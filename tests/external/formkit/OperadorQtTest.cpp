@@ -86,6 +86,35 @@ QStringList TextosDeBotones(QMessageBox* caja) {
 
 // ---- Message boxes -----------------------------------------------------------
 
+// A message shown while another of the program's windows is active (the
+// datasheet over the settlement screen) belongs to that window, so it opens
+// and closes in front of it; with none active, to the given parent.
+TEST(PadreDeLosDialogos, EsLaVentanaActivaOLaPrincipal) {
+    QWidget principal;
+    principal.setWindowTitle(S("Pantalla"));
+    principal.show();
+    QWidget planilla;
+    planilla.setWindowTitle(S("Planilla de Datos"));
+    planilla.show();
+    OperadorQt operador(&principal);
+
+    for (QWidget* activa : {&planilla, &principal}) {
+        QApplication::setActiveWindow(activa);
+        ASSERT_EQ(QApplication::activeWindow(), activa);
+        QWidget* padre = nullptr;
+        Respondedor r([&](QWidget* w) {
+            padre = w->parentWidget();
+            Pulsar(w, "Aceptar");
+        });
+        operador.Mensaje(S("Excel"), S("Archivo guardado."), IconoMensaje::Informacion, BotonesMensaje::Aceptar);
+        EXPECT_TRUE(r.Respondio());
+        EXPECT_EQ(padre, activa) << activa->windowTitle().toStdString();
+    }
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(operador.PadreDialogos(), &principal);
+}
+
+
 struct CasoMensaje {
     const char* nombre;
     BotonesMensaje botones;

@@ -330,13 +330,13 @@ TEST_P(Documento, UnNumeroAnuladoSeSenala) {
     e.Tecla(Qt::Key_F5);
     ASSERT_TRUE(lector.Actuo());
     ASSERT_FALSE(filas.isEmpty());
-    const int anulada = filas[0].indexOf(QStringLiteral("ANULADA"), 0);
+    const int anulada = filas[0].indexOf(QStringLiteral("Estado"), 0);
     ASSERT_GE(anulada, 0) << filas[0].join(QLatin1Char(',')).toStdString();
-    const int liquidacion = filas[0].indexOf(QStringLiteral("LIQUIDACION"), 0);
+    const int liquidacion = filas[0].indexOf(T("Liquidación"), 0);
     ASSERT_GE(liquidacion, 0);
     QStringList marcadas, sinMarca;
     for (int f = 1; f < filas.size(); ++f)
-        (filas[f].value(anulada).isEmpty() ? sinMarca : marcadas) << filas[f].value(liquidacion);
+        (filas[f].value(anulada) != QStringLiteral("ANULADA") ? sinMarca : marcadas) << filas[f].value(liquidacion);
     EXPECT_EQ(marcadas, QStringList{numero});
     EXPECT_TRUE(sinMarca.contains(QStringLiteral("7")));
 }

@@ -5,6 +5,7 @@
 // the report written after a reload has the block, with its colours.
 
 #include "../../grid_columnas/ManejoElegidor.h"
+#include "BarraEstado.h"
 #include "BloqueEsperado.h"
 #include "ConductorModal.h"
 #include "EscenaPantalla.h"
@@ -133,6 +134,54 @@ TEST_P(GrillaListado, FiltrarMuestraLasFilasQueCoincidenYElBloqueSigue) {
     MismoBloque(e_->frm(), bloque_);
 }
 
+// While a filter is on, the totals row adds up the rows it leaves and says
+// so, the summary stays the settlement's, and a mark says the list is
+// filtered; "Actualizar" takes all of that away. F2 records every voucher.
+TEST_P(GrillaListado, ConFiltroLosTotalesSumanLoMostradoYElResumenSigueEntero) {
+    const auto suma = [&](const char* columna, const QString& condicion) {
+        Recordset rs;
+        EXPECT_TRUE(e_->da().AbrirConsulta(QStringLiteral("SELECT SUM(c.%1) FROM V_MV_CPTE c WHERE ").arg(QLatin1String(columna)) +
+                                               CondicionListado(kUnidad, kDesde, kHasta) + condicion,
+                                           rs));
+        const Importe v = rs.Eof() || rs[0].EsNulo() ? Importe() : rs[0].ComoImporte();
+        e_->da().CerrarRecordset(rs);
+        return v;
+    };
+    const auto filaTotales = [&](const char* columna) {
+        return Monto(tabla().TextMatrix(e_->frm().FilaTotales(), Columna(QLatin1String(columna))));
+    };
+    const QString filtro = QStringLiteral(" AND c.CVTA = 'ZCTA'");
+    Buscar(QStringLiteral("CVTA"), QStringLiteral("ZCTA"));
+    const QStringList filtrados = EsperadosSql(filtro);
+    ASSERT_EQ(Comprobantes(), filtrados);
+    ASSERT_LT(filtrados.size(), bloque_.comprobantes);
+    EXPECT_EQ(tabla().TextMatrix(e_->frm().FilaTotales(), e_->frm().ColumnaEtiquetasBloque()),
+              QStringLiteral("TOTALES DEL FILTRO"));
+    for (const char* columna : {"NETO", "IVA", "TOTAL"}) EXPECT_EQ(filaTotales(columna), suma(columna, filtro)) << columna;
+    MismoBloque(e_->frm(), bloque_);
+    QLabel* marca = grilla().PanelFiltro();
+    EXPECT_TRUE(marca->isVisible());
+    EXPECT_EQ(marca->text(), QString::fromUtf8("Filtro: ZCTA — %1 de %2 comprobantes").arg(filtrados.size()).arg(bloque_.comprobantes));
+
+    Comando(QStringLiteral("ACTUALIZAR"));
+    EXPECT_FALSE(marca->isVisible());
+    EXPECT_EQ(tabla().TextMatrix(e_->frm().FilaTotales(), e_->frm().ColumnaEtiquetasBloque()), QStringLiteral("TOTALES "));
+    EXPECT_EQ(filaTotales("TOTAL"), suma("TOTAL", QString()));
+
+    // Filtered again, F2 records the whole settlement and says so.
+    Buscar(QStringLiteral("CVTA"), QStringLiteral("ZCTA"));
+    const QString numero = e_->Campo(campo::Numero)->text();
+    e_->Tecla(Qt::Key_F2);
+    const qint64 sellados =
+        e_->Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = %1 OR RETGAN_NRO_DEST = %1").arg(numero));
+    EXPECT_EQ(sellados, bloque_.comprobantes);
+    EXPECT_EQ(e_->frm().sbStatusBar().Panel(QStringLiteral("MENSAJE"))->text(),
+              QString::fromUtf8("Liquidación %1 grabada: %2 comprobantes, la liquidación completa (el filtro de la "
+                                "grilla sólo limitaba lo mostrado).")
+                  .arg(numero)
+                  .arg(sellados));
+}
+
 TEST_P(GrillaListado, MarcarColoreaSinQuitarFilasNiElBloque) {
     grilla().MenuBuscar()->actions().at(0)->trigger();
     Buscar(QStringLiteral("Todos"), QStringLiteral("luis"));
@@ -150,7 +199,7 @@ TEST_P(GrillaListado, LasImagenesDeOrdenReordenanYElBloqueSigue) {
     ClicEnCelda(1, total);
     QTest::mouseClick(grilla().ImgOrdenDesc(), Qt::LeftButton);
     EXPECT_EQ(Comprobantes(), EsperadosSql(QString(), QStringLiteral("c.TOTAL DESC")));
-    EXPECT_TRUE(grilla().PanelEstado1()->text().contains(QStringLiteral("TOTAL")));
+    EXPECT_EQ(grilla().PanelEstado1()->text(), QStringLiteral("Ordenado por TOTAL, descendente"));
     MismoBloque(e_->frm(), bloque_);
 
     ClicEnCelda(1, total);
@@ -160,7 +209,15 @@ TEST_P(GrillaListado, LasImagenesDeOrdenReordenanYElBloqueSigue) {
 
     QTest::mouseClick(grilla().ImgOrdenN(), Qt::LeftButton);
     EXPECT_EQ(Comprobantes(), EsperadosSql());
+    EXPECT_EQ(grilla().PanelEstado1()->text(), QString());
     MismoBloque(e_->frm(), bloque_);
+
+    // Read again in the procedure's order, the panel says no order.
+    ClicEnCelda(1, total);
+    QTest::mouseClick(grilla().ImgOrdenDesc(), Qt::LeftButton);
+    Comando(QStringLiteral("ACTUALIZAR"));
+    EXPECT_EQ(Comprobantes(), EsperadosSql());
+    EXPECT_EQ(grilla().PanelEstado1()->text(), QString());
 }
 
 TEST_P(GrillaListado, ActualizarVuelveALeerYElBloqueSigue) {
@@ -192,7 +249,9 @@ TEST_P(GrillaListado, ElTamanioDePaginaPaginaLasFilasRetenidas) {
     QTest::keyClick(registros, Qt::Key_Return);
     ASSERT_EQ(e_->Mensajes().size(), 1);
     EXPECT_EQ(e_->Mensajes().last(),
-              QString::fromUtf8("El tamaño de la página en registros no puede superar los 2000 por página."));
+              QString::fromUtf8("El tamaño de la página en registros no puede superar los 2000 por página.\n"
+                                "Se muestran 2000 registros por página."));
+    EXPECT_EQ(registros->text(), QStringLiteral("2000"));
     EXPECT_EQ(grilla().PageSize(), 2000);
     EXPECT_EQ(Comprobantes(), todos);
     MismoBloque(e_->frm(), bloque_);

@@ -396,8 +396,10 @@ TEST_P(Reporte, UnCambioDeTasaNoCambiaLoLiquidado) {
         "'2026-03-01' AND c.FECHA <= '2026-03-31' AND ((c.UNEGOCIO = '0002' AND c.RETGAN_NRO <> 0) OR (c.UNEGOCIO <> "
         "'0002' AND c.UNEGOCIO_DESTINO = '0002' AND c.RETGAN_NRO_DEST <> 0))"));
     ASSERT_EQ(liquidadas, 6);
-    EXPECT_EQ(Estado(e), T("Comisiones recalculadas de la unidad 0002 del 01/03/2026 al 31/03/2026: 1 líneas; 6 de "
-                           "comprobantes ya liquidados quedan como se liquidaron."));
+    // Every voucher of the period is settled: nothing is left to list.
+    EXPECT_EQ(Estado(e), T("Comisiones recalculadas de la unidad 0002 — AGENCIA RAFAELA del 01/03/2026 al 31/03/2026: "
+                           "1 líneas; 6 de comprobantes ya liquidados quedan como se liquidaron. No hay comprobantes "
+                           "para liquidar."));
     const CifrasSql despues = CifrasDeSql(e.da(), numero);
     EXPECT_EQ(despues.comision, antes.comision);
 

@@ -126,7 +126,7 @@ TEST_P(Teclado, EnterEnElBotonDeRecalculoLoPulsaYDiceQueHizo) {
     e.Tecla(Qt::Key_Return);
     // The task lines of 0002's own vouchers of March (A-1 twice, A-2, A-3)
     // and of the vouchers of 0001 it delivered (B-1 twice, B-2).
-    EXPECT_EQ(Estado(e), T("Comisiones recalculadas de la unidad 0002 del 01/03/2026 al 31/03/2026: 7 líneas."));
+    EXPECT_EQ(Estado(e), T("Comisiones recalculadas de la unidad 0002 — AGENCIA RAFAELA del 01/03/2026 al 31/03/2026: 7 líneas."));
     EXPECT_TRUE(e.Mensajes().isEmpty()) << e.Mensajes().join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -139,7 +139,7 @@ TEST_P(Teclado, EnterEnEjecutarListaYDiceQueRecalculo) {
     e.frm().CmdGenerar()->setFocus(Qt::TabFocusReason);
     e.Tecla(Qt::Key_Return);
     EXPECT_GT(e.frm().TqDbGrid1().MsFlexGrid().Rows(), 1);
-    EXPECT_EQ(Estado(e), T("Comisiones recalculadas de la unidad 0002 del 01/03/2026 al 31/03/2026: 7 líneas."));
+    EXPECT_EQ(Estado(e), T("Comisiones recalculadas de la unidad 0002 — AGENCIA RAFAELA del 01/03/2026 al 31/03/2026: 7 líneas."));
 }
 
 // A focused button looks different from the same button without the focus.
