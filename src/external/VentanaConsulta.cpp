@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -107,7 +108,7 @@ VentanaConsulta::VentanaConsulta(const FilasConsulta& datos, QWidget* padre) : Q
         vista_->sortByColumn(datos.columnaOrden, datos.descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
     vista_->resizeColumnsToContents();
     // Wide enough for every column when the screen allows it.
-    int ancho = vista_->frameWidth() * 2 + 40;
+    int ancho = vista_->frameWidth() * 2 + vista_->verticalScrollBar()->sizeHint().width() + 40;
     for (int c = 0; c < modelo_->columnCount(); ++c) ancho += vista_->columnWidth(c);
     if (const QScreen* pantalla = padre ? padre->screen() : screen())
         ancho = std::min(ancho, int(pantalla->availableGeometry().width() * 0.95));

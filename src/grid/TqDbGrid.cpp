@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -325,7 +326,8 @@ void TqDbGrid::CrearControles() {
     panelFiltro_->setStyleSheet(QStringLiteral("QLabel { background: #fff3b0; color: #5a4500; font-weight: bold; "
                                                "padding: 0 6px; border: 1px solid #d8b800; }"));
     panelFiltro_->hide();
-    statusBar1_->addWidget(panelFiltro_, 0);
+    // At the left, where the progress bar at the right never covers it.
+    statusBar1_->insertWidget(0, panelFiltro_, 0);
     pbar_ = new QProgressBar(this);
     pbar_->setObjectName(QStringLiteral("Pbar"));
     pbar_->setRange(0, 100);
@@ -798,11 +800,16 @@ bool TqDbGrid::eventFilter(QObject* objeto, QEvent* evento) {
     }
     // A size typed and left without Enter is checked as Enter checks it
     // (not while the check's own message box has the focus).
+    // Checked once the focus has moved on: a press that empties the grid
+    // (the host's cancel) leaves nothing to check.
     if (evento->type() == QEvent::FocusOut && (objeto == cboRegistros_ || objeto == cboRegistros_->lineEdit()) &&
         !verificandoTamanio_ && isEnabled() && !cboRegistros_->view()->isVisible()) {
-        verificandoTamanio_ = true;
-        VerificarTamanioPagina(true);
-        verificandoTamanio_ = false;
+        QTimer::singleShot(0, this, [this] {
+            if (verificandoTamanio_ || !isEnabled() || cboRegistros_->hasFocus()) return;
+            verificandoTamanio_ = true;
+            VerificarTamanioPagina(true);
+            verificandoTamanio_ = false;
+        });
     }
     if (evento->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(evento);
@@ -811,7 +818,9 @@ bool TqDbGrid::eventFilter(QObject* objeto, QEvent* evento) {
             BuscarTexto();
             return true;
         }
-        if (objeto == cboRegistros_->lineEdit()) {
+        // The keys reach the combo, which has the focus, before its edit box
+        // (the combo hands them on without the edit box's filters).
+        if (objeto == cboRegistros_ || objeto == cboRegistros_->lineEdit()) {
             if (enter) {
                 if (!verificandoTamanio_) {
                     verificandoTamanio_ = true;
@@ -821,9 +830,14 @@ bool TqDbGrid::eventFilter(QObject* objeto, QEvent* evento) {
                 return true;
             }
             // Only digits may be typed; every other character (Backspace
-            // included) is dropped. Keys without a character pass.
+            // included) is dropped. Keys that type nothing pass: Tab and
+            // Shift+Tab leave the field, Esc reaches the screen, shortcuts
+            // with Ctrl or Alt (Ctrl+A selects the size to type over it).
             const QString t = e->text();
-            if (!t.isEmpty() && !(t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')))
+            const bool atajo = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+            const bool navegacion = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->key() == Qt::Key_Escape;
+            if (!atajo && !navegacion && !t.isEmpty() &&
+                !(t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')))
                 return true;
         }
     }

@@ -23,7 +23,9 @@
 #include <QAction>
 #include <QToolBar>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -48,6 +50,22 @@ const char* const kEstiloFoco =
     "QPushButton:pressed { background: #cfdcec; }"
     "QPushButton:disabled { color: #9a9a9a; border-color: #c4c4c4; }"
     "QPushButton:focus { border: 2px solid #1565c0; background: #dceaf9; }";
+
+// A label that shows as much of its text as fits and ends it with an
+// ellipsis (the tooltip holds it whole).
+class EtiquetaRecortada : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        style()->drawItemText(&p, r, int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, r.width()), foregroundRole());
+    }
+};
 
 // The window's size when no stored geometry says otherwise.
 constexpr int kAnchoInicial = 1100;
@@ -204,13 +222,14 @@ void FrmCorvan::CrearControles() {
             auto* linea = new QHBoxLayout;
             linea->setSpacing(6);
             linea->addWidget(campo);
-            lblNombreUnidad_ = new QLabel(frame1_);
+            lblNombreUnidad_ = new EtiquetaRecortada(frame1_);
             lblNombreUnidad_->setObjectName(QStringLiteral("LblNombreUnidad"));
             lblNombreUnidad_->setTextFormat(Qt::PlainText);
-            lblNombreUnidad_->setMinimumWidth(campo->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 14);
-            lblNombreUnidad_->setMaximumWidth(campo->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
-            linea->addWidget(lblNombreUnidad_);
-            linea->addStretch(1);
+            // Room for a usual unit name on a 1024-pixel screen, beside the
+            // settlement's date and the buttons; a longer one is cut.
+            lblNombreUnidad_->setMinimumWidth(campo->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 10);
+            lblNombreUnidad_->setMaximumWidth(campo->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18);
+            linea->addWidget(lblNombreUnidad_, 1);
             rejilla->addLayout(linea, p.x(), p.y() + 1);
         } else {
             rejilla->addWidget(campo, p.x(), p.y() + 1, Qt::AlignLeft);
@@ -244,6 +263,7 @@ void FrmCorvan::CrearControles() {
         QFontMetrics(negrita).horizontalAdvance(QStringLiteral("Fecha de Liquidación 00/00/0000")) + 8);
     rejilla->addWidget(lblDatosLiquidacion_, 0, 5, 2, 1);
     rejilla->setColumnStretch(5, 1);
+    rejilla->setColumnStretch(3, 1);
 
     cmdComision_ = new QPushButton(QStringLiteral("Reca&lcular Comision Agencia"), frame1_);
     cmdComision_->setObjectName(QStringLiteral("CmdComision"));
@@ -419,8 +439,7 @@ void FrmCorvan::MostrarNombreUnidad(const QString& unidad4, std::optional<QStrin
     unidadDelNombre_ = unidad4;
     if (!nombre) nombre = unidad4.trimmed().isEmpty() ? QString() : DescripcionUnidad(g_, unidad4);
     const QString texto = nombre->trimmed();
-    lblNombreUnidad_->setText(
-        lblNombreUnidad_->fontMetrics().elidedText(texto, Qt::ElideRight, lblNombreUnidad_->maximumWidth()));
+    lblNombreUnidad_->setText(texto);
     lblNombreUnidad_->setToolTip(texto);
 }
 

@@ -251,6 +251,8 @@ private:
     void MensajeEstado(const QString& texto);
     // What the status bar says after a recalculation that ran to its end.
     QString MensajeRecalculo(const ResultadoRecalculo& r);
+    // What the status bar says of the recorded settlement on screen.
+    QString LineaVista() const;
     // "0002 — AGENCIA RAFAELA" (the code alone when the name is unknown).
     static QString UnidadYNombre(const QString& unidad, const QString& nombre);
     // The unit's name after its field: `nombre` when given, else read.

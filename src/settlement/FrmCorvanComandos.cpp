@@ -40,6 +40,9 @@ void FrmCorvan::UtilTq1_click(const QString& palabra) {
         inicializa();
         campos_[0]->setFocus();
         validacionGeneral_ = false;
+        MensajeEstado(campos_[0]->text().isEmpty()
+                          ? QString()
+                          : QStringLiteral("Se propone la liquidación número %1.").arg(campos_[0]->text()));
     } else if (clave == QStringLiteral("PLANILLA")) {
         AbrirPlanilla();
     }
@@ -154,7 +157,7 @@ void FrmCorvan::Grabar() {
             inicializa();
             QString texto = QStringLiteral("Liquidación %1 grabada: %2 comprobantes").arg(e.numero).arg(r.comprobantes);
             if (conFiltro)
-                texto += QStringLiteral(", la liquidación completa (el filtro de la grilla sólo limitaba lo mostrado)");
+                texto += QStringLiteral(" (todos, no sólo los del filtro)");
             MensajeEstado(texto + QLatin1Char('.'));
         }
     }
@@ -280,6 +283,9 @@ void FrmCorvan::MostrarLiquidacion() {
         liquidacionLeida_ = numero && LeerGrabada(g_, *numero, liquidacion_) == EstadoListado::Listado;
     }
     if (!numero) liquidacionLeida_.reset();
+    // While the operator reads why it cannot be changed, the status bar
+    // already says which settlement it is.
+    MensajeEstado(liquidacionLeida_.value_or(false) ? LineaVista() : QString());
     const CabeceraLiquidacion& c = liquidacion_.cabecera;
     if (!c.unidad.isEmpty()) MostrarNombreUnidad(c.unidad, c.descripcionUnidad);
     if (c.conFila) {

@@ -154,12 +154,8 @@ void FrmCorvan::CargarCPTE() {
     if (!completo) return;
     // The grid's load wrote over the progress: the status bar ends with what
     // was listed (for a settlement being prepared, what the recalculation did).
-    const CabeceraLiquidacion& c = liquidacion_.cabecera;
     if (liquidacionExistente_) {
-        QString texto = QStringLiteral("Liquidación %1 de la unidad %2")
-                            .arg(NumeroLiquidacion().value_or(c.numero), UnidadYNombre(c.unidad, c.descripcionUnidad));
-        if (c.conFila) texto += QStringLiteral(", grabada el %1 por %2").arg(c.grabadaEl, c.grabadaPor);
-        MensajeEstado(texto + QLatin1Char('.'));
+        MensajeEstado(LineaVista());
     } else if (!recalculo.isEmpty()) {
         if (liquidacion_.Comprobantes() == 0) recalculo += QStringLiteral(" No hay comprobantes para liquidar.");
         MensajeEstado(recalculo);
@@ -170,6 +166,15 @@ void FrmCorvan::CargarCPTE() {
     if (!liquidacionExistente_ && filaTotales_ >= 0 && tqDbGrid1_->FilasRetenidas() && tqDbGrid1_->Retenido().Cargado())
         listado_ = CabeceraActual();
     ActualizarGrabar();
+}
+
+QString FrmCorvan::LineaVista() const {
+    const CabeceraLiquidacion& c = liquidacion_.cabecera;
+    QString texto = QStringLiteral("Liquidación %1 de la unidad %2")
+                        .arg(c.numero.isEmpty() ? NumeroLiquidacion().value_or(QString()) : c.numero,
+                             UnidadYNombre(c.unidad, c.descripcionUnidad));
+    if (c.conFila) texto += QStringLiteral(", grabada el %1 por %2").arg(c.grabadaEl, c.grabadaPor);
+    return texto + QLatin1Char('.');
 }
 
 // What the grid holds: the settlement's rows as read; when the grid asks

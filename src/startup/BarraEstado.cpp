@@ -92,14 +92,15 @@ BarraEstado::BarraEstado(QWidget* parent) : QStatusBar(parent) {}
 BarraEstado* BarraEstado::Principal(QWidget* parent, std::function<QString()> fechaDeHoy) {
     auto* barra = new BarraEstado(parent);
     barra->setObjectName(QStringLiteral("sbStatusBar"));
-    // Widths in characters: enough for a usual server, login, database and
-    // cash desk; longer texts are cut with an ellipsis and read whole in the
-    // tooltip.
+    // Widths in characters: each panel as wide as its text within these
+    // bounds, so that the message panel keeps the most room a 1024-pixel
+    // screen allows; longer texts are cut with an ellipsis and read whole
+    // in the tooltip.
     barra->AgregarPanel(QStringLiteral("MENSAJE"), 16, 16, true);
-    barra->AgregarPanel(QStringLiteral("SERVER"), 12, 28);
-    barra->AgregarPanel(QStringLiteral("USUARIO"), 10, 24);
-    barra->AgregarPanel(QStringLiteral("BASEDEDATOS"), 12, 32);
-    barra->AgregarPanel(QStringLiteral("CAJA"), 8, 28);
+    barra->AgregarPanel(QStringLiteral("SERVER"), 6, 28);
+    barra->AgregarPanel(QStringLiteral("USUARIO"), 6, 24);
+    barra->AgregarPanel(QStringLiteral("BASEDEDATOS"), 8, 32);
+    barra->AgregarPanel(QStringLiteral("CAJA"), 3, 28);
     if (PanelEstado* version = barra->AgregarPanel(QStringLiteral("VERSION"), 7, 12))
         version->setAlignment(Qt::AlignCenter);
     barra->AgregarPanelFecha(QStringLiteral("FECHA"), std::move(fechaDeHoy));

@@ -253,9 +253,11 @@ TEST_P(TamanioDePagina, AcotaYCuentaLasPaginasDeNuevo) {
     ASSERT_TRUE(p.Lista()) << p.Error().toStdString();
     ASSERT_TRUE(p.CrearClientes(10));
     p.Cargar(kClientes, 4);
-    QLineEdit* edicion = p.grilla().CboRegistros()->lineEdit();
+    // Keys go where the operator's go: to the combo, which has the focus.
+    QComboBox* combo = p.grilla().CboRegistros();
+    QLineEdit* edicion = combo->lineEdit();
     edicion->clear();
-    QTest::keyClicks(edicion, QString::fromUtf8(caso.tecleado));
+    QTest::keyClicks(combo, QString::fromUtf8(caso.tecleado));
     if (caso.alSalir) {
         p.grilla().window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(p.grilla().window()));
@@ -264,7 +266,7 @@ TEST_P(TamanioDePagina, AcotaYCuentaLasPaginasDeNuevo) {
         p.tabla().Vista()->setFocus();
         QApplication::processEvents();
     } else {
-        QTest::keyClick(edicion, Qt::Key_Return);
+        QTest::keyClick(combo, Qt::Key_Return);
     }
 
     const auto& dialogos = p.operador().Dialogos();
@@ -306,6 +308,29 @@ INSTANTIATE_TEST_SUITE_P(
             CasoTamanio{"letras_y_signos_se_descartan", "3a-,", "", 3},
             CasoTamanio{"retroceso_se_descarta", "6\b", "", 6})),
     [](const auto& info) { return NombreBackend(std::get<0>(info.param)) + "_" + std::get<1>(info.param).nombre; });
+
+// The keys an operator uses on the field: Ctrl+A selects the size to type
+// over it, Tab leaves the field (and the size typed is checked then).
+TEST(TamanioDePaginaTeclado, CtrlAEscribeEncimaYTabSale) {
+    GrillaDePrueba p(Backend::SQLite);
+    ASSERT_TRUE(p.Lista()) << p.Error().toStdString();
+    ASSERT_TRUE(p.CrearClientes(10));
+    p.Cargar(kClientes, 4);
+    p.grilla().window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.grilla().window()));
+    QComboBox* combo = p.grilla().CboRegistros();
+    combo->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(combo->hasFocus() || combo->lineEdit()->hasFocus());
+    QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(combo, QStringLiteral("3"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("3"));
+    QTest::keyClick(combo, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(combo->hasFocus() || combo->lineEdit()->hasFocus());
+    EXPECT_EQ(p.grilla().PageSize(), 3);
+    EXPECT_EQ(p.grilla().UltimaPagina(), 4);
+    EXPECT_TRUE(p.operador().Dialogos().isEmpty());
+}
 
 TEST(TamanioDePaginaElegido, ElegirUnaEntradaCuentaDeNuevoSinVolverALeer) {
     GrillaDePrueba p(Backend::SQLite);

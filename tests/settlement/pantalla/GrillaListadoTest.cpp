@@ -176,8 +176,7 @@ TEST_P(GrillaListado, ConFiltroLosTotalesSumanLoMostradoYElResumenSigueEntero) {
         e_->Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = %1 OR RETGAN_NRO_DEST = %1").arg(numero));
     EXPECT_EQ(sellados, bloque_.comprobantes);
     EXPECT_EQ(e_->frm().sbStatusBar().Panel(QStringLiteral("MENSAJE"))->text(),
-              QString::fromUtf8("Liquidación %1 grabada: %2 comprobantes, la liquidación completa (el filtro de la "
-                                "grilla sólo limitaba lo mostrado).")
+              QString::fromUtf8("Liquidación %1 grabada: %2 comprobantes (todos, no sólo los del filtro).")
                   .arg(numero)
                   .arg(sellados));
 }
@@ -230,8 +229,8 @@ TEST_P(GrillaListado, ElTamanioDePaginaPaginaLasFilasRetenidas) {
     QLineEdit* registros = grilla().CboRegistros()->lineEdit();
     registros->setFocus();
     registros->selectAll();
-    QTest::keyClicks(registros, QStringLiteral("3"));
-    QTest::keyClick(registros, Qt::Key_Return);
+    QTest::keyClicks(grilla().CboRegistros(), QStringLiteral("3"));
+    QTest::keyClick(grilla().CboRegistros(), Qt::Key_Return);
     EXPECT_TRUE(e_->Mensajes().isEmpty()) << e_->Mensajes().join(QStringLiteral(" | ")).toStdString();
     const QStringList todos = EsperadosSql();
     EXPECT_TRUE(grilla().lblPaginas()->text().endsWith(QStringLiteral(" 1 de 2"))) << grilla().lblPaginas()->text().toStdString();
@@ -245,8 +244,8 @@ TEST_P(GrillaListado, ElTamanioDePaginaPaginaLasFilasRetenidas) {
     // Out of limits: the message, then the limit.
     registros->setFocus();
     registros->selectAll();
-    QTest::keyClicks(registros, QStringLiteral("2500"));
-    QTest::keyClick(registros, Qt::Key_Return);
+    QTest::keyClicks(grilla().CboRegistros(), QStringLiteral("2500"));
+    QTest::keyClick(grilla().CboRegistros(), Qt::Key_Return);
     ASSERT_EQ(e_->Mensajes().size(), 1);
     EXPECT_EQ(e_->Mensajes().last(),
               QString::fromUtf8("El tamaño de la página en registros no puede superar los 2000 por página.\n"
