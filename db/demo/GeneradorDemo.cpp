@@ -257,13 +257,14 @@ qint64 NumeroSqlite(sqlite3* db, const char* sql, QString* error) {
     return n;
 }
 
-// Text columns declared with SQLite's NOCASE or RTRIM become TQ_CI, and the
-// indexes on them are rebuilt in its order. *cambiada: there were such
-// columns. Runs inside the caller's transaction.
-bool ColumnasDeTextoATqCi(sqlite3* db, bool* cambiada, QString* error) {
+// Text columns declared with the collation only earlier versions of the
+// program knew (TQ_CI) or with RTRIM become NOCASE, and the indexes on them
+// are rebuilt in its order. *cambiada: there were such columns. Runs inside
+// the caller's transaction.
+bool ColumnasDeTextoANocase(sqlite3* db, bool* cambiada, QString* error) {
     const qint64 viejas = NumeroSqlite(db,
-                                       "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND "
-                                       "(instr(sql, 'COLLATE NOCASE') > 0 OR instr(sql, 'COLLATE RTRIM') > 0)",
+                                       "SELECT COUNT(*) FROM sqlite_schema WHERE type IN ('table', 'index') AND "
+                                       "(instr(sql, 'COLLATE TQ_CI') > 0 OR instr(sql, 'COLLATE RTRIM') > 0)",
                                        error);
     if (viejas < 0) return false;
     *cambiada = viejas > 0;
@@ -274,7 +275,7 @@ bool ColumnasDeTextoATqCi(sqlite3* db, bool* cambiada, QString* error) {
     // declarations again; RESET makes this one do so before REINDEX.
     const QString cierre = QStringLiteral(
                                "PRAGMA schema_version = %1; PRAGMA writable_schema = RESET; "
-                               "PRAGMA writable_schema = OFF; REINDEX TQ_CI;")
+                               "PRAGMA writable_schema = OFF; REINDEX NOCASE;")
                                .arg(version + 1);
     return EjecutarScriptSqlite(db, Recurso(false, QStringLiteral("actualizacion_texto")), error) &&
            EjecutarScriptSqlite(db, cierre, error);
@@ -303,7 +304,7 @@ bool ActualizarBaseSqlite(const QString& archivo, bool* actualizada, QString* er
                 if (actualizada) *actualizada = true;
             }
             bool texto = false;
-            if (!ColumnasDeTextoATqCi(db.get(), &texto, e)) return false;
+            if (!ColumnasDeTextoANocase(db.get(), &texto, e)) return false;
             if (texto && actualizada) *actualizada = true;
             // The tables of recorded figures and annulments.
             const qint64 documento = NumeroSqlite(db.get(),

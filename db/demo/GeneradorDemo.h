@@ -37,8 +37,9 @@ bool GenerarEstadisticasPostgres(const QString& conninfo, QString* error);
 // Brings a main database made by an earlier version up to the current schema
 // in one transaction: adds what is missing (the delivering unit's settlement
 // column, moving the settlements that delivering units recorded into it; on
-// SQLite, text columns declared with the engine's NOCASE or RTRIM become
-// TQ_CI and their indexes are rebuilt) and replaces the stored procedures. Safe to run on a current database (then it
+// SQLite, text columns declared TQ_CI, a collation only earlier versions of
+// the program knew, or RTRIM become NOCASE and their indexes are rebuilt, so
+// that every SQLite tool opens the file) and replaces the stored procedures. Safe to run on a current database (then it
 // only replaces the procedures). *actualizada: the schema was upgraded.
 bool ActualizarBaseSqlite(const QString& archivo, bool* actualizada, QString* error);
 bool ActualizarBasePostgres(const QString& conninfo, bool* actualizada, QString* error);

@@ -35,7 +35,7 @@ QString CitarConninfo(const QString& valor) {
 qint64 ContarSqlite(const QString& archivo, const char* tabla) {
     sqlite3* db = nullptr;
     qint64 n = -1;
-    // The count may be read from an index on a TQ_CI column.
+    // The count may be read from an index on a text column, in the program's order.
     if (sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
         texto::RegistrarTextoSqlite(db)) {
         sqlite3_stmt* st = nullptr;

@@ -10,6 +10,7 @@
 #include "TeclaVirtual.h"
 #include "TqDbGrid.h"
 #include "UtilTq.h"
+#include "VentanaAyuda.h"
 #include "frmPlanillaDatos.h"
 
 #include <QApplication>
@@ -308,6 +309,12 @@ void FrmCorvan::CrearControles() {
     connect(imprimir, &QAction::triggered, this, [this] { Imprimir(); });
     addAction(imprimir);
     tqDbGrid1_->Toolbar1()->addAction(imprimir);
+    auto* ayuda = new QAction(QStringLiteral("Ayuda"), this);
+    ayuda->setObjectName(QStringLiteral("AccionAyuda"));
+    ayuda->setShortcut(QKeySequence(Qt::Key_F1));
+    ayuda->setShortcutContext(Qt::WindowShortcut);
+    connect(ayuda, &QAction::triggered, this, [this] { AbrirAyuda(); });
+    addAction(ayuda);
 
     lblCambioCifras_ = new QLabel(this);
     lblCambioCifras_->setObjectName(QStringLiteral("LblCambioCifras"));
@@ -403,6 +410,19 @@ void FrmCorvan::Distribuir() {
     // The warning line takes the margin between the grid and the status bar.
     const int altoLinea = lblCambioCifras_->sizeHint().height();
     lblCambioCifras_->setGeometry((ancho - anchoGrilla) / 2, arribaGrilla + altoGrilla, anchoGrilla, altoLinea);
+}
+
+void FrmCorvan::AbrirAyuda() {
+    // One guide window, brought to the front when it is open already.
+    if (!ayuda_) {
+        ayuda_ = new VentanaAyuda(g_, this);
+        // Closed (Esc, "Cerrar", the window's button) it goes; F1 makes a new one.
+        connect(ayuda_, &QDialog::finished, ayuda_, &QObject::deleteLater);
+        connect(ayuda_, &QObject::destroyed, this, [this] { ayuda_ = nullptr; });
+    }
+    ayuda_->show();
+    ayuda_->raise();
+    ayuda_->activateWindow();
 }
 
 // ---- Helpers -------------------------------------------------------------------

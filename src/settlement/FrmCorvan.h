@@ -55,6 +55,7 @@ class ModExportarExcel;
 class TqDbGrid;
 class frmPlanillaDatos;
 class UtilTq;
+class VentanaAyuda;
 
 // One header field. Carries the dynamic properties "DataField", "Tag" and
 // "TabIndex" the field binder reads, and raises the events the screen handles
@@ -182,6 +183,10 @@ public:
     void Imprimir();
     // The preview Imprimir last opened while it is open (nullptr otherwise).
     QPrintPreviewDialog* VistaPrevia() const { return vistaPrevia_; }
+    // F1: the operator's guide in a window beside the screen (its
+    // "Acerca de Corvan" names the version, engine, database and data folder).
+    void AbrirAyuda();
+    VentanaAyuda* Ayuda() const { return ayuda_; }
     // The datasheet last opened, nullptr before the first.
     frmPlanillaDatos* Planilla() const { return planilla_.get(); }
 
@@ -276,6 +281,7 @@ private:
     TqDbGrid* tqDbGrid1_ = nullptr;
     std::unique_ptr<frmPlanillaDatos> planilla_;
     QPrintPreviewDialog* vistaPrevia_ = nullptr;
+    VentanaAyuda* ayuda_ = nullptr;
     BarraEstado* sbStatusBar_ = nullptr;
 
     bool liquidacionExistente_ = false;

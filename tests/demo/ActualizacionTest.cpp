@@ -9,8 +9,12 @@
 
 #include "BasesPrueba.h"
 
+#include "TextoSqlite.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <QProcess>
 
 namespace corvan::demo::prueba {
 namespace {
@@ -135,24 +139,25 @@ TEST_P(Actualizacion, AgregaLasTablasDeCifrasYAnulacionesQueFaltan) {
     EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM V_MV_CORVAN_CIFRAS")), QStringLiteral("0"));
 }
 
-TEST(ActualizacionSqlite, ColumnasDeTextoPasanAIgnorarMayusculasDeTodaLetra) {
+TEST(ActualizacionSqlite, ColumnasDeTextoPasanANocaseYLaReglaDelProgramaSigue) {
     BaseTemporal base(Motor::SQLite, QStringLiteral("colacion"));
     QString error;
     ASSERT_TRUE(base.Crear(&error)) << error.toStdString();
-    // The schema as earlier versions declared it, written by a connection
-    // that knows nothing of TQ_CI.
+    // The schema as earlier versions declared it: TQ_CI, a collation only
+    // the program knew, and RTRIM on one column.
     QString viejo = ScriptEsquema(false, Esquema::Principal);
-    ASSERT_TRUE(viejo.contains(QLatin1String("COLLATE TQ_CI")));
-    viejo.replace(QLatin1String("USUARIO  VARCHAR(50) COLLATE TQ_CI NOT NULL"),
+    ASSERT_TRUE(viejo.contains(QLatin1String("COLLATE NOCASE")));
+    viejo.replace(QLatin1String("USUARIO  VARCHAR(50) COLLATE NOCASE NOT NULL"),
                   QLatin1String("USUARIO  VARCHAR(50) COLLATE RTRIM NOT NULL"));
-    viejo.replace(QLatin1String("COLLATE TQ_CI"), QLatin1String("COLLATE NOCASE"));
+    viejo.replace(QLatin1String("COLLATE NOCASE"), QLatin1String("COLLATE TQ_CI"));
     ASSERT_TRUE(viejo.contains(QLatin1String("COLLATE RTRIM")));
-    // Keys in an order that NOCASE and the new collation sort differently.
     viejo += QStringLiteral(
         "INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ÁLVAREZ'), ('álamo'), ('JOSÉ'), ('Zoe'), ('ñandú'), ('NORA'); "
         "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('SA', 'M1'), ('jperez', 'M1');");
+    // Written as the program wrote it then: with its rule registered as TQ_CI.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(base.Destino().toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_TRUE(texto::RegistrarTextoSqlite(db));
     char* mensaje = nullptr;
     const int rc = sqlite3_exec(db, viejo.toUtf8().constData(), nullptr, nullptr, &mensaje);
     const std::string texto = mensaje ? mensaje : "";
@@ -166,16 +171,32 @@ TEST(ActualizacionSqlite, ColumnasDeTextoPasanAIgnorarMayusculasDeTodaLetra) {
 
     std::unique_ptr<Base> b = base.Abrir(&error);
     ASSERT_TRUE(b) << error.toStdString();
-    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE sql LIKE '%COLLATE NOCASE%' OR "
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE sql LIKE '%COLLATE TQ_CI%' OR "
                                        "sql LIKE '%COLLATE RTRIM%'")),
               QStringLiteral("0"));
     EXPECT_EQ(Valor(*b, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
-    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS WHERE NOMBRE = 'josé'")), QStringLiteral("JOSÉ"));
-    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS WHERE NOMBRE = 'ÁLAMO'")), QStringLiteral("álamo"));
-    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS WHERE NOMBRE = 'ÑANDÚ'")), QStringLiteral("ñandú"));
-    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT TAREA FROM TA_TAREAS WHERE USUARIO = 'sa '")), QStringLiteral("M1"));
+    // Looked up as the program's statements reach SQLite: a literal that is
+    // not plain ASCII, or ends in a blank, carries the program's collation.
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS WHERE NOMBRE = 'josé' COLLATE TQ_CI")),
+              QStringLiteral("JOSÉ"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS WHERE NOMBRE = 'ÁLAMO' COLLATE TQ_CI")),
+              QStringLiteral("álamo"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS WHERE NOMBRE = 'ÑANDÚ' COLLATE TQ_CI")),
+              QStringLiteral("ñandú"));
+    EXPECT_EQ(Valor(*b, QStringLiteral("SELECT TAREA FROM TA_TAREAS WHERE USUARIO = 'sa ' COLLATE TQ_CI")),
+              QStringLiteral("M1"));
     EXPECT_EQ(Valor(*b, QStringLiteral("SELECT TAREA FROM TA_TAREAS WHERE USUARIO = 'JPEREZ'")), QStringLiteral("M1"));
     b.reset();
+
+    // Every SQLite tool opens it now: the engine's own shell checks it whole.
+    ASSERT_FALSE(QStringLiteral(CORVAN_SQLITE3).isEmpty()) << "falta el programa sqlite3";
+    QProcess shell;
+    shell.start(QStringLiteral(CORVAN_SQLITE3),
+                {QStringLiteral("-batch"), base.Destino(),
+                 QStringLiteral("PRAGMA integrity_check; SELECT COUNT(*) FROM TA_TAREAS WHERE USUARIO = 'sa';")});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()).trimmed(), QStringLiteral("ok\n1"))
+        << shell.readAllStandardError().toStdString();
 
     // Already upgraded: nothing more to do.
     ASSERT_TRUE(ActualizarBaseSqlite(base.Destino(), &actualizada, &error)) << error.toStdString();

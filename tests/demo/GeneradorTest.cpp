@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BasesPrueba.h"
+#include "DialectoSql.h"
 
 #include <QCryptographicHash>
 #include <algorithm>
@@ -406,7 +407,11 @@ TEST_P(SentenciasDelPrograma, EncuentranLoQueBuscan) {
     ASSERT_TRUE(base);
     Tabla t;
     QString error;
-    ASSERT_TRUE(base->Consultar(QString::fromUtf8(s.sql), &t, &error)) << error.toStdString();
+    // As the program sends it: through the dialect bridge.
+    const dialecto::SentenciaTraducida traducida = dialecto::Traducir(
+        QString::fromUtf8(s.sql), motor == Motor::SQLite ? dialecto::Motor::SQLite : dialecto::Motor::Postgres);
+    ASSERT_EQ(traducida.tipo, dialecto::TipoSentencia::Sql);
+    ASSERT_TRUE(base->Consultar(traducida.texto, &t, &error)) << error.toStdString();
     const QString esperado = s.esperado ? QString::fromUtf8(s.esperado) : UnValor(*base, QString::fromUtf8(s.comparar));
     if (s.contarFilas) {
         EXPECT_GT(t.filas.size(), 0u);

@@ -49,6 +49,13 @@ Tokens QuitarPrefijoUnicode(Tokens t);
 // [Name] / "Name" -> "Name" (SQLite) or "name" (PostgreSQL).
 Tokens CitarIdentificadores(Tokens t, Motor motor);
 
+// SQLite: a text literal that is not plain ASCII, or ends in blanks, is
+// compared with the program's collation: 'x' -> 'x' COLLATE TQ_CI beside a
+// comparison, a COLLATE TQ_CI on the left operand of x [NOT] IN (...); a
+// condition c = 'josé' also keeps to c's index range:
+// (c = 'josé' COLLATE TQ_CI AND c >= 'jos' AND c < 'jot').
+Tokens ColacionDelPrograma(Tokens t, Motor motor);
+
 // Statements that are not run as SQL text. Each returns false (and leaves
 // *r alone) when the tokens are not such a statement.
 bool LeerTransaccion(const Tokens& t, SentenciaTraducida* r);

@@ -47,6 +47,7 @@ SentenciaTraducida Traducir(const QString& sentencia, Motor motor) {
     x = pasos::LikeSinMayusculas(std::move(x), motor);
     x = pasos::QuitarPrefijoUnicode(std::move(x));
     x = pasos::CitarIdentificadores(std::move(x), motor);
+    x = pasos::ColacionDelPrograma(std::move(x), motor);
     r.tipo = TipoSentencia::Sql;
     r.texto = Unir(x);
     return r;

@@ -4,11 +4,16 @@
 // 'Á' = 'á', 'Ñ' = 'ñ'), accents still count ('a' <> 'á'), and equality
 // ignores trailing blanks ('SA ' = 'sa').
 //
-// The schema declares its text columns COLLATE TQ_CI, so every connection
-// that compares, sorts or indexes those columns (the data layer's engine, the
-// demo generator, tests reading the files directly) must call
-// RegistrarTextoSqlite first; SQLite refuses such a statement otherwise
-// ("no such collation sequence: TQ_CI") rather than compare differently.
+// The schema declares its text columns COLLATE NOCASE, which every SQLite
+// knows (ASCII letters without regard to case), so the standard tools open,
+// check and query the file and keep its indexes in the one order they all
+// share. The program's rule is registered on its own connections as TQ_CI
+// (RegistrarTextoSqlite, called by the data layer's engine, the demo
+// generator and tests reading the files directly), and the dialect step
+// names it in the statements where the two rules differ (text that is not
+// plain ASCII, or ends in blanks). Files made by earlier versions declared
+// TQ_CI themselves: they open too, until corvan-demo --actualizar rewrites
+// their declarations.
 
 struct sqlite3;
 
@@ -16,7 +21,7 @@ struct sqlite3;
 
 namespace corvan::texto {
 
-// The collation's name as the schema writes it.
+// The collation's name as statements (and files of earlier versions) write it.
 inline constexpr const char* kColacion = "TQ_CI";
 
 // Registers on `db` the collation TQ_CI and a LIKE (2 and 3 arguments, the

@@ -124,6 +124,25 @@ const Caso kCasos[] = {
      "SELECT LENGTH(RTRIM(Nombre)), COALESCE(a, 0), \"len\" FROM t"},
     {"like_sin_mayusculas", "SELECT a FROM t WHERE a LIKE 'x%' AND b NOT LIKE '%Y'",
      "SELECT a FROM t WHERE a LIKE 'x%' AND b NOT LIKE '%Y'", "SELECT a FROM t WHERE a ILIKE 'x%' COLLATE \"und-x-icu\" AND b NOT ILIKE '%Y' COLLATE \"und-x-icu\""},
+    // SQLite: text that NOCASE and the program's rule may compare apart (a
+    // letter outside ASCII, trailing blanks) carries the program's collation;
+    // plain ASCII stays on the NOCASE indexes; LIKE has its own function.
+    {"colacion_del_programa",
+     "SELECT a FROM t WHERE n = 'mueblería' AND 'JOSÉ' <> n AND u = 'sa ' AND c = 'ABC' AND d LIKE 'ñ%' "
+     "AND e = N'Ñ'",
+     "SELECT a FROM t WHERE (n = 'mueblería' COLLATE TQ_CI AND n >= 'muebler' AND n < 'muebles') AND 'JOSÉ' COLLATE "
+     "TQ_CI <> n AND (u = 'sa ' COLLATE TQ_CI AND u >= 'sa' AND u < 'sb') AND c = 'ABC' AND d LIKE 'ñ%' AND e = 'Ñ' "
+     "COLLATE TQ_CI",
+     "SELECT a FROM t WHERE n = 'mueblería' AND 'JOSÉ' <> n AND u = 'sa ' AND c = 'ABC' AND d ILIKE 'ñ%' COLLATE "
+     "\"und-x-icu\" AND e = 'Ñ'"},
+    {"colacion_del_programa_sin_acotar",
+     "UPDATE t SET n = 'José', m = 'x' WHERE upper(n) = 'JOSÉ' OR t.k = 'ü'",
+     "UPDATE t SET n = 'José' COLLATE TQ_CI, m = 'x' WHERE upper(n) = 'JOSÉ' COLLATE TQ_CI OR t.k = 'ü' COLLATE TQ_CI",
+     "UPDATE t SET n = 'José', m = 'x' WHERE upper(n) = 'JOSÉ' OR t.k = 'ü'"},
+    {"colacion_del_programa_en_in",
+     "SELECT a FROM t WHERE t.n IN ('A', 'Á') AND m NOT IN ('x', 'é ', 'ü') AND k IN ('A', 'B')",
+     "SELECT a FROM t WHERE t.n COLLATE TQ_CI IN ('A', 'Á') AND m COLLATE TQ_CI NOT IN ('x', 'é ', 'ü') AND k IN ('A', 'B')",
+     "SELECT a FROM t WHERE t.n IN ('A', 'Á') AND m NOT IN ('x', 'é ', 'ü') AND k IN ('A', 'B')"},
     // The collation goes after the pattern's first term, whatever it is.
     {"like_con_patron_compuesto",
      "SELECT a FROM t WHERE a LIKE N'%x' + b AND a LIKE t.b AND a LIKE (b + '%') AND a LIKE UPPER(b) ESCAPE '!'",
@@ -186,7 +205,8 @@ const Caso kCasos[] = {
      "JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave  WHERE (TA_TAREAS.USUARIO = 'SA ') AND (TA_MENU.Proceso LIKE "
      "'%CORVAN%')",
      "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre  FROM TA_TAREAS INNER JOIN TA_MENU ON "
-     "TA_TAREAS.TAREA = TA_MENU.Clave  WHERE (TA_TAREAS.USUARIO = 'SA ') AND (TA_MENU.Proceso LIKE '%CORVAN%')",
+     "TA_TAREAS.TAREA = TA_MENU.Clave  WHERE ((TA_TAREAS.USUARIO = 'SA ' COLLATE TQ_CI AND TA_TAREAS.USUARIO >= 'sa' AND "
+     "TA_TAREAS.USUARIO < 'sb')) AND (TA_MENU.Proceso LIKE '%CORVAN%')",
      "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre  FROM TA_TAREAS INNER JOIN TA_MENU ON "
      "TA_TAREAS.TAREA = TA_MENU.Clave  WHERE (TA_TAREAS.USUARIO = 'SA ') AND (TA_MENU.Proceso ILIKE '%CORVAN%' COLLATE \"und-x-icu\")"},
     {"comisiones_del_periodo",

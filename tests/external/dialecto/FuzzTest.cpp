@@ -85,8 +85,11 @@ void Comprobar(const QString& entrada, Motor motor) {
             agregados -= n;
         }
         // Only CONVERT writes literals of its own (a format, and on SQLite
-        // the two replace() pairs).
-        EXPECT_LE(agregados, 5 * Contar(original, QLatin1StringView("CONVERT"))) << r.texto.toStdString();
+        // the two replace() pairs), and on SQLite a text comparison kept on
+        // its index range (its two bounds).
+        const int acotadas = motor == Motor::SQLite ? int(r.texto.count(QLatin1String(" COLLATE TQ_CI AND "))) : 0;
+        EXPECT_LE(agregados, 5 * Contar(original, QLatin1StringView("CONVERT")) + 2 * acotadas)
+            << r.texto.toStdString();
     } else if (r.tipo == TipoSentencia::Procedimiento) {
         // A procedure's arguments: short dates become ISO on SQLite only
         // (PostgreSQL's procedure reads the short form itself).

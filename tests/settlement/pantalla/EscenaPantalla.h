@@ -41,6 +41,8 @@ public:
     OperadorGuionado& operador() { return programa_->operador(); }
     ProgramaDePrueba& programa() { return *programa_; }
     Backend backend() const { return base_->backend(); }
+    // The database: the SQLite file's path, or the PostgreSQL connection text.
+    QString Destino() const { return base_->Destino(); }
 
     TxtCampo* Campo(int indice) { return frm_->TxtFields(indice); }
     // The widget that has the focus on the screen.
