@@ -77,9 +77,12 @@ int main(int argc, char** argv) {
         else if (a == QLatin1String("--base")) da.FijarBaseDeDatos(valor());
         else if (a == QLatin1String("--usuario")) da.FijarUsuario(valor());
         else if (a == QLatin1String("--proveedor")) da.FijarProveedor(valor());
-        else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+        else if (a == QLatin1String("--version")) {
+            out << "corvan-sql " << CORVAN_VERSION << '\n';
+            return 0;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             out << "uso: corvan-sql [--servidor S] [--base B] [--usuario U] [--proveedor SQLite|PostgreSQL] "
-                   "[SQL ...]\n  la clave se toma de CORVAN_PASSWORD; sin SQL se leen lotes de la entrada, "
+                   "[SQL ...] | --version\n  la clave se toma de CORVAN_PASSWORD; sin SQL se leen lotes de la entrada, "
                    "uno por línea\n";
             return 0;
         } else lotes << a;

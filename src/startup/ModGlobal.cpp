@@ -7,9 +7,29 @@
 
 namespace corvan {
 
+namespace {
+
+// The folder of the program's own files (the toolbar's icon strips, the
+// settings file): beside the executable in a build tree; installed, the
+// executables are in <prefix>/bin and the files in <prefix>/share/corvan.
+QString CarpetaDelPrograma(bool* instalado) {
+    const QString ejecutable = QCoreApplication::applicationDirPath();
+    const QString marca = QStringLiteral("ABM2021.bmp");
+    *instalado = false;
+    if (QFileInfo::exists(QDir(ejecutable).filePath(marca))) return ejecutable;
+    const QString compartida = QDir::cleanPath(ejecutable + QStringLiteral("/../share/corvan"));
+    if (QFileInfo::exists(QDir(compartida).filePath(marca))) {
+        *instalado = true;
+        return compartida;
+    }
+    return ejecutable;
+}
+
+}  // namespace
+
 EntornoPrograma EntornoPrograma::DelProceso() {
     EntornoPrograma e;
-    e.carpetaPrograma = QCoreApplication::applicationDirPath();
+    e.carpetaPrograma = CarpetaDelPrograma(&e.instalado);
     e.nombrePrograma = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     e.lineaComandos = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     e.passwordEntorno = qEnvironmentVariable("CORVAN_PASSWORD");

@@ -36,7 +36,10 @@ class CuadroDibujo;
 
 // What the process gives the program; tests make their own.
 struct EntornoPrograma {
-    QString carpetaPrograma;  // folder of the executable
+    QString carpetaPrograma;  // folder of the program's files: the executable's, or <prefix>/share/corvan installed
+    // Installed (the program's files apart from the executable, in the
+    // system's folders): the program never writes into its folder then.
+    bool instalado = false;
     QString nombrePrograma;   // executable name without extension ("corvan")
     QString lineaComandos;    // the arguments after the program's name, as one string
     // The password when the command line gives none (CORVAN_PASSWORD), so

@@ -216,8 +216,12 @@ bool ModGlobal::PrepararArchivoConsultas(const QString& carpetaPrograma) {
             return true;
         }
     }
-    consultas_.FijarArchivoConsultas(enPrograma);
-    if (CrearArchivoConsultas()) return true;
+    // An installed program's folder belongs to the system: the file is made
+    // in the user's configuration folder instead.
+    if (!entorno_.instalado) {
+        consultas_.FijarArchivoConsultas(enPrograma);
+        if (CrearArchivoConsultas()) return true;
+    }
     if (enConfiguracion.isEmpty() || !QDir().mkpath(configuracion)) return false;
     consultas_.FijarArchivoConsultas(enConfiguracion);
     return CrearArchivoConsultas();

@@ -44,10 +44,12 @@ TEST(HerramientasSqlite, ElShellRevisaCompactaYConsultaLaBaseDelPrograma) {
     e.Abrir();  // the access log gets its row
     // A settlement recorded and another annulled by the program.
     const QString grabada = ProximaLiquidacion(e.g());
-    ASSERT_EQ(GrabarLiquidacion(e.g(), EntradaGrabacion{grabada, QStringLiteral("0001"), QStringLiteral("01/06/2026"),
-                                                        QStringLiteral("30/06/2026")})
-                  .estado,
-              ResultadoGrabacion::Estado::Grabada);
+    EntradaGrabacion entrada;
+    entrada.numero = grabada;
+    entrada.unidad = QStringLiteral("0001");
+    entrada.fechaDesde = QStringLiteral("01/06/2026");
+    entrada.fechaHasta = QStringLiteral("30/06/2026");
+    ASSERT_EQ(GrabarLiquidacion(e.g(), entrada).estado, ResultadoGrabacion::Estado::Grabada);
     ASSERT_TRUE(AnularLiquidacion(e.g(), QStringLiteral("12")));
     const QString archivo = e.Destino();
 
