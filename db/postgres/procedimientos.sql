@@ -101,3 +101,47 @@ COMMENT ON FUNCTION tq_tareas_encomiendas(text, text, text, text) IS
     'Vouchers of a settlement (liquidacion ''0'': the unit''s unsettled vouchers of the period and '
     'the other units'' ZDST vouchers it delivered and did not settle yet). A ZDST voucher delivered '
     'by another unit is settled by its issuing unit (retgan_nro) and by the delivering unit (retgan_nro_dest).';
+
+-- tq_sellar_liquidacion(desde, hasta, unidad, liquidacion): stamps with the
+-- settlement number, in one statement, every voucher tq_tareas_encomiendas
+-- lists for the same unit and period with settlement '0': the unit's own
+-- unsettled vouchers get it in retgan_nro, the other units' ZDST vouchers it
+-- delivered in retgan_nro_dest. Returns one row (TC, IDCOMPROBANTE) per
+-- voucher stamped. The selection is the listing's, word for word, so that
+-- what a recording stamps is what the operator saw listed. A voucher another
+-- transaction stamps meanwhile is skipped once that one commits (its row no
+-- longer matches), so two workstations never stamp a voucher twice.
+CREATE OR REPLACE FUNCTION tq_sellar_liquidacion(desde text, hasta text, unidad text, liquidacion text)
+RETURNS TABLE ("TC" varchar, "IDCOMPROBANTE" varchar)
+LANGUAGE plpgsql VOLATILE
+SET datestyle = 'ISO, DMY'
+AS $$
+#variable_conflict use_column
+DECLARE
+    nro integer := COALESCE(NULLIF(btrim(liquidacion), ''), '0')::integer;
+    unid text := btrim(unidad);
+    fdesde date := tq_fecha_corta(desde);
+    fhasta date := tq_fecha_corta(hasta);
+BEGIN
+    IF nro = 0 THEN
+        RETURN;
+    END IF;
+    RETURN QUERY
+    UPDATE v_mv_cpte c
+       SET retgan_nro = CASE WHEN c.unegocio = unid THEN nro ELSE c.retgan_nro END,
+           retgan_nro_dest = CASE WHEN c.unegocio = unid THEN c.retgan_nro_dest ELSE nro END
+     WHERE c.fecha BETWEEN fdesde AND fhasta
+       AND upper(c.tc) NOT IN ('OPG', 'PG')
+       AND ((c.unegocio = unid
+             AND (c.retgan_nro = 0 OR c.retgan_nro IS NULL))
+         OR (c.unegocio_destino = unid
+             AND c.unegocio <> unid
+             AND upper(c.cvta) = 'ZDST'
+             AND (c.retgan_nro_dest = 0 OR c.retgan_nro_dest IS NULL)))
+    RETURNING c.tc, c.idcomprobante;
+END
+$$;
+
+COMMENT ON FUNCTION tq_sellar_liquidacion(text, text, text, text) IS
+    'Stamps the settlement number on the vouchers tq_tareas_encomiendas lists with liquidacion ''0'' '
+    'for the same unit and period; one row per voucher stamped.';

@@ -77,3 +77,34 @@ SELECT c.FECHA AS FECHA,
  GROUP BY c.TC, c.IDCOMPROBANTE, e.PROPIO
  ORDER BY c.FECHA, c.TC, c.IDCOMPROBANTE
 ');
+
+-- TQ_SELLAR_LIQUIDACION(desde, hasta, unidad, liquidacion): stamps with the
+-- settlement number, in one statement, every voucher TQ_TAREAS_ENCOMIENDAS
+-- lists for the same unit and period with settlement '0': the unit's own
+-- unsettled vouchers get it in RETGAN_NRO, the other units' ZDST vouchers it
+-- delivered in RETGAN_NRO_DEST. Returns one row (TC, IDCOMPROBANTE) per
+-- voucher stamped. The selection is the listing's, word for word, so that what
+-- a recording stamps is what the operator saw listed.
+INSERT OR REPLACE INTO TQ_PROCEDIMIENTOS (NOMBRE, CUERPO) VALUES ('TQ_SELLAR_LIQUIDACION', '
+UPDATE V_MV_CPTE
+   SET RETGAN_NRO = CASE WHEN UNEGOCIO = ?3 THEN CAST(?4 AS INTEGER) ELSE RETGAN_NRO END,
+       RETGAN_NRO_DEST = CASE WHEN UNEGOCIO = ?3 THEN RETGAN_NRO_DEST ELSE CAST(?4 AS INTEGER) END
+ WHERE CAST(?4 AS INTEGER) <> 0
+   AND rowid IN (
+    SELECT c.rowid
+      FROM V_MV_CPTE c
+     WHERE c.UNEGOCIO = ?3
+       AND c.FECHA >= date(?1) AND c.FECHA < date(?2, ''+1 day'')
+       AND (c.RETGAN_NRO = 0 OR c.RETGAN_NRO IS NULL)
+       AND c.TC NOT IN (''OPG'', ''PG'')
+    UNION ALL
+    SELECT c.rowid
+      FROM V_MV_CPTE c
+     WHERE c.UNEGOCIO_DESTINO = ?3
+       AND c.UNEGOCIO <> ?3
+       AND c.CVTA = ''ZDST''
+       AND c.FECHA >= date(?1) AND c.FECHA < date(?2, ''+1 day'')
+       AND (c.RETGAN_NRO_DEST = 0 OR c.RETGAN_NRO_DEST IS NULL)
+       AND c.TC NOT IN (''OPG'', ''PG''))
+RETURNING TC, IDCOMPROBANTE
+');

@@ -105,11 +105,12 @@ QString ImporteSQL(Importe v) { return v.Texto(); }
 // PostgreSQL a second workstation recording the same number waits on that row
 // and then fails with a duplicate key instead of stamping vouchers; on SQLite
 // BEGIN IMMEDIATE already makes it wait, and the check below then sees the
-// number in use. Without vouchers to stamp nothing is written at all. Each
-// voucher is stamped only while it is still unsettled: a workstation
-// recording another number over the same vouchers at the same moment cannot
-// take them over once the first one committed; with a fingerprint to check,
-// a voucher lost that way refuses the whole recording.
+// number in use. Without vouchers to stamp nothing is written at all. The
+// vouchers are stamped by one statement with the listing's own selection, so
+// each only while it is still unsettled: a workstation recording another
+// number over the same vouchers at the same moment cannot take them over once
+// the first one committed; with a fingerprint to check, a voucher lost that
+// way (or one listed since) refuses the whole recording.
 Grabacion IntentarGrabar(ModGlobal& g, const EntradaGrabacion& e, const QString& numero, const QString& unidad,
                          const QString& desde, const QString& hasta) {
     DataAccess& da = g.Datos();
@@ -135,21 +136,9 @@ Grabacion IntentarGrabar(ModGlobal& g, const EntradaGrabacion& e, const QString&
     if (!rs.Eof()) return terminar(ResultadoGrabacion::Estado::NumeroOcupado);
     da.CerrarRecordset(rs);
 
-    // The procedure's rows for the unit and period under settlement
-    // `liquidacion`, held.
-    const auto leer = [&](const QString& liquidacion, ResultadoRetenido& destino) {
-        if (!da.AbrirConsulta(SentenciaProcedimiento(desde, hasta, unidad, liquidacion), rs, nullptr,
-                              ado::adOpenForwardOnly, ado::adLockReadOnly))
-            return false;
-        destino.Cargar(rs);
-        da.CerrarRecordset(rs);
-        return true;
-    };
-    ResultadoRetenido filas;
-    if (!leer(QStringLiteral("0"), filas)) return fallar(Fallo::Clase::Lanzado);
-    const HuellaListado actual = HuellaDe(filas, unidad, g.RegionalUsuario(), g.Formularios());
-    if (e.huella && *e.huella != actual) return terminar(ResultadoGrabacion::Estado::Cambiada);
-    if (filas.CantidadFilas() == 0) return terminar(ResultadoGrabacion::Estado::SinComprobantes);
+    // A unit code is four characters at most (the vouchers' column): a
+    // longer one has no vouchers, and its settlement row would not fit.
+    if (FormKit::RellenarCeros(unidad, 4).size() > 4) return terminar(ResultadoGrabacion::Estado::SinComprobantes);
 
     const QString insercion = QStringLiteral("INSERT INTO V_MV_CORVAN (LIQUIDACION,FECHA,USUARIO,ANULADO,unegocio) VALUES (") +
                               numero + QLatin1Char(',') + Literal(g.RegionalUsuario().FechaCorta(g.Ahora().date())) +
@@ -161,37 +150,31 @@ Grabacion IntentarGrabar(ModGlobal& g, const EntradaGrabacion& e, const QString&
         return fallar(Fallo::Clase::Informado);
     }
 
-    const int colTc = filas.IndiceColumna(QStringLiteral("TC"));
-    const int colId = filas.IndiceColumna(QStringLiteral("IdComprobante"));
-    const int colUnidad = filas.IndiceColumna(QStringLiteral("UNEGOCIO"));
-    const auto celda = [&](int fila, int columna) {
-        return columna < 0 ? QString() : TextoDe(filas.FilaRetenida(fila)[size_t(columna)]);
-    };
-    qint64 sellados = 0;
-    for (int i = 0; i < filas.CantidadFilas(); ++i) {
-        if (e.avance && i % 256 == 0) e.avance(i, filas.CantidadFilas());
-        // The unit's own vouchers carry its settlement in RETGAN_NRO; another
-        // unit's voucher it delivered, in RETGAN_NRO_DEST.
-        const bool propio = celda(i, colUnidad).trimmed().compare(unidad, Qt::CaseInsensitive) == 0;
-        const QString columna = propio ? QStringLiteral("RETGAN_NRO") : QStringLiteral("RETGAN_NRO_DEST");
-        const QString sello = QStringLiteral("UPDATE V_MV_CPTE SET ") + columna + QStringLiteral(" =") + numero +
-                              QStringLiteral(" WHERE TC = ") + Literal(celda(i, colTc)) +
-                              QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(celda(i, colId)) +
-                              QStringLiteral(" AND (") + columna + QStringLiteral(" = 0 OR ") + columna +
-                              QStringLiteral(" IS NULL)");
-        qint64 cambiadas = 0;
-        if (!c->Ejecutar(sello, &cambiadas)) return fallar(Fallo::Clase::Informado);
-        if (cambiadas > 0) sellados += cambiadas;
-        else if (e.huella) return terminar(ResultadoGrabacion::Estado::Cambiada);
-    }
-    if (sellados == 0) return terminar(ResultadoGrabacion::Estado::SinComprobantes);
+    // Every voucher the listing shows now is stamped by one statement, with
+    // the listing's own selection; it returns one row per voucher stamped.
+    const qint64 listados = e.huella ? qint64(e.huella->claves.size()) : -1;
+    if (e.avance) e.avance(0, std::max<qint64>(listados, 0));
+    if (!da.AbrirConsulta(SentenciaSello(desde, hasta, unidad, numero), rs, nullptr, ado::adOpenForwardOnly,
+                          ado::adLockReadOnly))
+        return fallar(Fallo::Clase::Informado);
+    const qint64 sellados = rs.RecordCount();
+    da.CerrarRecordset(rs);
+    if (e.avance) e.avance(sellados, sellados);
+    if (sellados == 0)
+        return terminar(listados > 0 ? ResultadoGrabacion::Estado::Cambiada
+                                     : ResultadoGrabacion::Estado::SinComprobantes);
+    if (listados >= 0 && sellados != listados) return terminar(ResultadoGrabacion::Estado::Cambiada);
 
     // The settlement as viewing it will list it, read again now that its
     // vouchers are stamped (and so locked by this transaction on
     // PostgreSQL, where an edit committed after the first read would
     // otherwise go unseen). These are the figures kept.
     ResultadoRetenido grabadas;
-    if (!leer(numero, grabadas)) return fallar(Fallo::Clase::Lanzado);
+    if (!da.AbrirConsulta(SentenciaProcedimiento(desde, hasta, unidad, numero), rs, nullptr, ado::adOpenForwardOnly,
+                          ado::adLockReadOnly))
+        return fallar(Fallo::Clase::Lanzado);
+    grabadas.Cargar(rs);
+    da.CerrarRecordset(rs);
     const HuellaListado registrada = HuellaDe(grabadas, unidad, g.RegionalUsuario(), g.Formularios());
     if (e.huella && *e.huella != registrada) return terminar(ResultadoGrabacion::Estado::Cambiada);
 
@@ -346,6 +329,11 @@ std::optional<bool> UnidadExiste(ModGlobal& g, const QString& unidad4) {
     const bool existe = !rs.Eof();
     g.Datos().CerrarRecordset(rs);
     return existe;
+}
+
+QString SentenciaSello(const QString& desde, const QString& hasta, const QString& unidad4, const QString& numero) {
+    return QStringLiteral("exec TQ_SELLAR_LIQUIDACION ") + Literal(desde) + QLatin1Char(',') + Literal(hasta) +
+           QLatin1Char(',') + Literal(unidad4) + QLatin1Char(',') + Literal(numero);
 }
 
 QString SentenciaProcedimiento(const QString& desde, const QString& hasta, const QString& unidad4,

@@ -59,6 +59,11 @@ std::optional<bool> NumeroEnUso(ModGlobal& g, const QString& numero);
 // nullopt when the read failed and the operator gave up in the error dialog.
 std::optional<bool> UnidadExiste(ModGlobal& g, const QString& unidad4);
 
+// "exec TQ_SELLAR_LIQUIDACION '…','…','…','…'": stamps `numero` on the
+// vouchers the listing of the same unit and period (settlement '0') shows;
+// returns one row per voucher stamped.
+QString SentenciaSello(const QString& desde, const QString& hasta, const QString& unidad4, const QString& numero);
+
 // "exec TQ_TAREAS_ENCOMIENDAS '…','…','…','…'": the four values as quoted
 // literals with their quotes doubled.
 QString SentenciaProcedimiento(const QString& desde, const QString& hasta, const QString& unidad4,

@@ -491,7 +491,9 @@ TEST(CrearBaseSqlite, ReemplazaElArchivoExistente) {
     auto base = AbrirSqlite(archivo, &error);
     ASSERT_TRUE(base) << error.toStdString();
     EXPECT_EQ(UnValor(*base, QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE")), QStringLiteral("0"));
-    EXPECT_EQ(UnValor(*base, QStringLiteral("SELECT COUNT(*) FROM TQ_PROCEDIMIENTOS")), QStringLiteral("1"));
+    EXPECT_EQ(UnValor(*base, QStringLiteral("SELECT group_concat(NOMBRE, ',') FROM (SELECT NOMBRE FROM "
+                                            "TQ_PROCEDIMIENTOS ORDER BY NOMBRE)")),
+              QStringLiteral("TQ_SELLAR_LIQUIDACION,TQ_TAREAS_ENCOMIENDAS"));
     EXPECT_TRUE(GenerarDatosSqlite(archivo, 1, &error)) << error.toStdString();
 }
 
