@@ -11,7 +11,8 @@
 #include "VistaPreviaHtml.h"
 
 #include <QComboBox>
-#include <QSet>
+#include <QFontMetrics>
+#include <QHash>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QLabel>
@@ -355,19 +356,37 @@ void TqDbGrid::AsignarOrdinal() {
 
 void TqDbGrid::AjustarColumnas() {
     TablaFlex& t = *tablaFlex_;
+    // Shaping a text is the costly part of measuring it. Each distinct text
+    // of a column is first estimated as the sum of its characters' advances
+    // (each character measured once), and only the texts whose estimate
+    // comes near the largest are measured as drawn: kerning moves a text's
+    // width by a few percent at most, so the widest one is among them.
+    const QFontMetrics metricas(t.Vista()->font());
+    QHash<QChar, int> avances;
+    const auto estimar = [&](const QString& texto) {
+        int ancho = 0;
+        for (const QChar ch : texto) {
+            auto it = avances.constFind(ch);
+            if (it == avances.constEnd()) it = avances.insert(ch, metricas.horizontalAdvance(ch));
+            ancho += *it;
+        }
+        return ancho;
+    };
     for (int c = 1; c < t.Cols(); ++c) {
         qsizetype largo = 0;
-        int mayor = 0;  // the widest text as drawn
-        // A page repeats its texts (dates, units, codes): each distinct one
-        // is measured once, shaping a text being the costly part.
-        QSet<QString> medidos;
+        QHash<QString, int> estimados;  // distinct text -> estimated width
+        int estimadoMayor = 0;
         for (int f = 0; f < t.Rows(); ++f) {
             const QString texto = t.TextMatrix(f, c);
             if (texto.size() > largo) largo = texto.size();
-            if (texto.isEmpty() || texto.size() * 2 < largo) continue;
-            if (medidos.contains(texto)) continue;
-            medidos.insert(texto);
-            mayor = std::max(mayor, t.AnchoTexto(texto));
+            if (texto.isEmpty() || estimados.contains(texto)) continue;
+            const int estimado = estimar(texto);
+            estimados.insert(texto, estimado);
+            estimadoMayor = std::max(estimadoMayor, estimado);
+        }
+        int mayor = 0;  // the widest text as drawn
+        for (auto it = estimados.cbegin(); it != estimados.cend(); ++it) {
+            if (it.value() * 10 >= estimadoMayor * 9) mayor = std::max(mayor, t.AnchoTexto(it.key()));
         }
         const int ancho = t.AnchoTexto(QString(largo, QLatin1Char('X')));
         // The long-standing rule (+500 / -600 twips on the width of as many

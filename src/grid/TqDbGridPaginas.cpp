@@ -7,6 +7,7 @@
 #include "Recordset.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +17,9 @@
 namespace corvan {
 
 namespace {
+
+// How often the page stepping lets pending events run.
+constexpr qint64 kMilisegundosEventos = 50;
 
 ErrorPrograma ErrorConteo(const QString& descripcion) {
     ErrorPrograma e;
@@ -112,9 +116,13 @@ void TqDbGrid::CargarPaginas() {
         }
     }
 
-    // 4. One selector entry per page, stepped row by row so the screen stays
-    //    responsive; the cancel button stops the stepping.
+    // 4. One selector entry per page, stepped row by row; pending events run
+    //    as the stepping starts and every kMilisegundosEventos after, so the screen stays responsive and the
+    //    cancel button can stop the stepping without costing a round of the
+    //    event loop per row.
     pbar_->setValue(70);
+    QElapsedTimer reloj;
+    reloj.start();
     cboPagSelect_->blockSignals(true);
     cboPagSelect_->clear();
     qint32 enPagina = 0;
@@ -127,7 +135,10 @@ void TqDbGrid::CargarPaginas() {
             ++n;
             entradas << QString::number(n);
         }
-        g_.ProcesarEventos();
+        if (k == 1 || reloj.elapsed() >= kMilisegundosEventos) {
+            g_.ProcesarEventos();
+            reloj.restart();
+        }
         if (cancelarCarga_) {
             // The pages counted so far stay; a last partial page is offered too.
             if (enPagina > 0) entradas << QString::number(++n);
