@@ -24,25 +24,28 @@ bool EsAscii(const unsigned char* s, int n) {
 unsigned char MinusculaAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
 // The collation callback. Most keys (codes, logins, setting names) are
-// ASCII: those are compared on the bytes, giving the same order the general
-// path gives them (case folding of ASCII is lower case, UTF-16 order is byte
-// order there).
+// ASCII: those are compared on the bytes, in one pass, giving the same order
+// the general path gives them (case folding of ASCII is lower case, UTF-16
+// order is byte order there, and both decide at the first difference). The
+// first non-ASCII byte met before a difference hands the comparison to the
+// general path; one in the longer text's tail after an equal prefix changes
+// nothing (the shorter text comes first either way).
 int Colacion(void*, int na, const void* a, int nb, const void* b) {
     const auto* pa = static_cast<const unsigned char*>(a);
     const auto* pb = static_cast<const unsigned char*>(b);
-    if (EsAscii(pa, na) && EsAscii(pb, nb)) {
-        const qsizetype la = SinBlancosFinales(pa, na);
-        const qsizetype lb = SinBlancosFinales(pb, nb);
-        const qsizetype n = std::min(la, lb);
-        for (qsizetype i = 0; i < n; ++i) {
-            const int d = int(MinusculaAscii(pa[i])) - int(MinusculaAscii(pb[i]));
-            if (d != 0) return d;
+    const qsizetype la = SinBlancosFinales(pa, na);
+    const qsizetype lb = SinBlancosFinales(pb, nb);
+    const qsizetype n = std::min(la, lb);
+    for (qsizetype i = 0; i < n; ++i) {
+        if ((pa[i] | pb[i]) >= 0x80) {
+            const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(pa), na);
+            const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(pb), nb);
+            return CompararSinMayusculas(sa, sb);
         }
-        return la < lb ? -1 : (la > lb ? 1 : 0);
+        const int d = int(MinusculaAscii(pa[i])) - int(MinusculaAscii(pb[i]));
+        if (d != 0) return d;
     }
-    const QString sa = QString::fromUtf8(reinterpret_cast<const char*>(pa), na);
-    const QString sb = QString::fromUtf8(reinterpret_cast<const char*>(pb), nb);
-    return CompararSinMayusculas(sa, sb);
+    return la < lb ? -1 : (la > lb ? 1 : 0);
 }
 
 // The LIKE match over two sequences of case-folded characters: greedy, with
