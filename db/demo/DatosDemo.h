@@ -1,8 +1,9 @@
 #pragma once
-// The demo data set, built in memory before it is written to either engine, so
-// both engines receive the very same rows. Amounts are whole numbers of cents
-// (vouchers, task lines) or of ten-thousandths (commissions, task-kind
-// values); nothing goes through a double.
+// The demo data set's rows as plain values, the same for either engine. The
+// small fixed tables come whole (ConstruirTablasFijas); the vouchers, which
+// grow with the scale, come a month at a time (ComprobantesDemo.h). Amounts
+// are whole numbers of cents (vouchers, task lines) or of ten-thousandths
+// (commissions, task-kind values); nothing goes through a double.
 
 #include <QDate>
 #include <QString>
@@ -55,7 +56,7 @@ struct ComprobanteDemo {
     int64_t neto = 0, iva = 0;  // cents
     int retgan = 0;      // the issuing unit's settlement number, 0 = none
     int retganDest = 0;  // the delivering unit's settlement of a ZDST voucher of another unit, 0 = none
-    int primeraLinea = 0, cantidadLineas = 0;  // range in DatosDemo::lineas
+    int primeraLinea = 0, cantidadLineas = 0;  // range in MesDemo::lineas
 
     int64_t Total() const { return neto + iva; }
 };
@@ -84,17 +85,21 @@ struct ConfiguracionDemo {
     QString clave, valor, grupo;
 };
 
+// Positions in the task kinds of ConstruirTablasFijas: FLE01..FLE03 come
+// first (the first line of a voucher is always freight), and GES01, the one
+// task of payment vouchers, last.
+inline constexpr int kTareasComunes = 9;  // all but GES01
+inline constexpr int kTareaPago = 9;
+
 inline const char* const kTiposComprobante[] = {"RM", "FC", "TK", "TKFC", "GF", "FP", "OPG", "PG"};
 inline constexpr int kTiposPago = 6;  // indexes from here on are payment vouchers
 inline const char* const kCondicionesVenta[] = {"ZCON", "ZDST", "ZCTA"};
 inline constexpr int kZdst = 1;
 
+// The tables whose rows do not depend on the scale.
 struct DatosDemo {
     std::vector<UnidadDemo> unidades;
     std::vector<TareaDemo> tareas;
-    std::vector<ComprobanteDemo> comprobantes;  // in date order
-    std::vector<LineaDemo> lineas;              // in voucher order
-    std::vector<LiquidacionDemo> liquidaciones;
     std::vector<UsuarioDemo> usuarios;
     std::vector<MenuDemo> menu;
     std::vector<PermisoDemo> permisos;
@@ -102,9 +107,9 @@ struct DatosDemo {
     QString cajaCodigo, cajaDescripcion;
 };
 
-// Builds the data set for a scale (1 or more): 1,000 vouchers per unit of
-// scale over the demo year, the same rows for the same scale.
-DatosDemo ConstruirDatos(int escala);
+// The fixed tables: units, task kinds, users, menu, permissions, settings
+// and the cash desk.
+DatosDemo ConstruirTablasFijas();
 
 // The commission of one task line (ten-thousandths) as the recalculation
 // computes it: the percentage of the line's net amount when both are above

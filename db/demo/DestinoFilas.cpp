@@ -1,5 +1,7 @@
 #include "DestinoFilas.h"
 
+#include "ComprobantesDemo.h"
+
 #include <functional>
 
 namespace corvan::demo {
@@ -21,11 +23,93 @@ bool Tabla(DestinoFilas& destino, const QString& tabla, const QStringList& colum
     return destino.Terminar(error);
 }
 
+// The cells that repeat from row to row (types, units, sale conditions, task
+// kinds, the day), made once and shared by the rows.
+class CeldasRepetidas {
+public:
+    explicit CeldasRepetidas(const DatosDemo& d) {
+        for (const char* tc : kTiposComprobante) tipos_.push_back(Celda::Texto(QString::fromLatin1(tc)));
+        for (const char* cvta : kCondicionesVenta) condiciones_.push_back(Celda::Texto(QString::fromLatin1(cvta)));
+        for (const auto& u : d.unidades) unidades_.push_back(Celda::Texto(u.codigo));
+        for (const auto& t : d.tareas) tareas_.push_back(Celda::Texto(t.idTarea));
+    }
+    const Celda& Tipo(int i) const { return tipos_[i]; }
+    const Celda& Condicion(int i) const { return condiciones_[i]; }
+    const Celda& Unidad(int i) const { return unidades_[i]; }
+    const Celda& Tarea(int i) const { return tareas_[i]; }
+    // Vouchers come in date order: the day's text is made once per day.
+    const Celda& Dia(const QDate& fecha) {
+        if (fecha != dia_) {
+            dia_ = fecha;
+            celdaDia_ = Fecha(fecha);
+        }
+        return celdaDia_;
+    }
+
+private:
+    std::vector<Celda> tipos_, condiciones_, unidades_, tareas_;
+    QDate dia_;
+    Celda celdaDia_;
+};
+
+// One month's vouchers, then their task lines (which refer to them).
+bool EscribirMes(const MesDemo& mes, CeldasRepetidas& celdas, DestinoFilas& destino, QString* error) {
+    static const QStringList kColumnasComprobante = {
+        QStringLiteral("TC"),         QStringLiteral("IDCOMPROBANTE"), QStringLiteral("FECHA"),
+        QStringLiteral("UNEGOCIO"),   QStringLiteral("UNEGOCIO_DESTINO"), QStringLiteral("CVTA"),
+        QStringLiteral("REMITENTE"),  QStringLiteral("DESTINATARIO"), QStringLiteral("NETO"),
+        QStringLiteral("IVA"),        QStringLiteral("TOTAL"),         QStringLiteral("RETGAN_NRO"),
+        QStringLiteral("RETGAN_NRO_DEST")};
+    static const QStringList kColumnasLinea = {
+        QStringLiteral("TC"),       QStringLiteral("IDCOMPROBANTE"), QStringLiteral("IDTAREA"),
+        QStringLiteral("CANTIDAD"), QStringLiteral("COSTO"),         QStringLiteral("VALORHORA_S_IVA"),
+        QStringLiteral("COMORIG"),  QStringLiteral("COMDEST")};
+
+    if (!destino.Comenzar(QStringLiteral("V_MV_CPTE"), kColumnasComprobante, error)) return false;
+    Fila fila(kColumnasComprobante.size());
+    for (const ComprobanteDemo& c : mes.comprobantes) {
+        fila[0] = celdas.Tipo(c.tipo);
+        fila[1] = Celda::Texto(c.id);
+        fila[2] = celdas.Dia(c.fecha);
+        fila[3] = celdas.Unidad(c.unidad);
+        fila[4] = c.destino < 0 ? Celda::Nulo() : celdas.Unidad(c.destino);
+        fila[5] = celdas.Condicion(c.cvta);
+        fila[6] = Celda::Texto(c.remitente);
+        fila[7] = Celda::Texto(c.destinatario);
+        fila[8] = Celda::Decimal(c.neto, 2);
+        fila[9] = Celda::Decimal(c.iva, 2);
+        fila[10] = Celda::Decimal(c.Total(), 2);
+        fila[11] = Celda::Entero(c.retgan);
+        fila[12] = Celda::Entero(c.retganDest);
+        if (!destino.Agregar(fila, error)) return false;
+    }
+    if (!destino.Terminar(error)) return false;
+
+    if (!destino.Comenzar(QStringLiteral("V_MV_CPTETAREAS"), kColumnasLinea, error)) return false;
+    fila.assign(kColumnasLinea.size(), Celda::Nulo());
+    for (const ComprobanteDemo& c : mes.comprobantes) {
+        fila[0] = celdas.Tipo(c.tipo);
+        fila[1] = Celda::Texto(c.id);
+        for (int k = 0; k < c.cantidadLineas; ++k) {
+            const LineaDemo& l = mes.lineas[c.primeraLinea + k];
+            fila[2] = celdas.Tarea(l.tarea);
+            fila[3] = Celda::Entero(l.cantidad);
+            fila[4] = Celda::Decimal(l.precio, 2);
+            fila[5] = Celda::Decimal(l.importe, 2);
+            fila[6] = Celda::Decimal(l.comOrig, 4);
+            fila[7] = Celda::Decimal(l.comDest, 4);
+            if (!destino.Agregar(fila, error)) return false;
+        }
+    }
+    return destino.Terminar(error);
+}
+
 }  // namespace
 
-bool EscribirDatos(const DatosDemo& d, DestinoFilas& destino, QString* error) {
+bool EscribirDatos(int escala, DestinoFilas& destino, QString* error) {
     using Agregar = std::function<bool(const Fila&)>;
     const auto texto = [](const QString& t) { return Celda::Texto(t); };
+    const DatosDemo d = ConstruirTablasFijas();
 
     if (!Tabla(destino, QStringLiteral("V_TA_UNIDADNEGOCIO"), {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION")},
                [&](const Agregar& agregar) {
@@ -52,53 +136,19 @@ bool EscribirDatos(const DatosDemo& d, DestinoFilas& destino, QString* error) {
                error))
         return false;
 
-    if (!Tabla(destino, QStringLiteral("V_MV_CPTE"),
-               {QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("FECHA"), QStringLiteral("UNEGOCIO"),
-                QStringLiteral("UNEGOCIO_DESTINO"), QStringLiteral("CVTA"), QStringLiteral("REMITENTE"),
-                QStringLiteral("DESTINATARIO"), QStringLiteral("NETO"), QStringLiteral("IVA"), QStringLiteral("TOTAL"),
-                QStringLiteral("RETGAN_NRO"), QStringLiteral("RETGAN_NRO_DEST")},
-               [&](const Agregar& agregar) {
-                   for (const auto& c : d.comprobantes) {
-                       if (!agregar({Celda::Texto(QString::fromLatin1(kTiposComprobante[c.tipo])), texto(c.id),
-                                     Fecha(c.fecha), texto(d.unidades[c.unidad].codigo),
-                                     c.destino < 0 ? Celda::Nulo() : texto(d.unidades[c.destino].codigo),
-                                     Celda::Texto(QString::fromLatin1(kCondicionesVenta[c.cvta])), texto(c.remitente),
-                                     texto(c.destinatario), Celda::Decimal(c.neto, 2), Celda::Decimal(c.iva, 2),
-                                     Celda::Decimal(c.Total(), 2), Celda::Entero(c.retgan),
-                                     Celda::Entero(c.retganDest)}))
-                           return false;
-                   }
-                   return true;
-               },
-               error))
-        return false;
-
-    if (!Tabla(destino, QStringLiteral("V_MV_CPTETAREAS"),
-               {QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("IDTAREA"), QStringLiteral("CANTIDAD"),
-                QStringLiteral("COSTO"), QStringLiteral("VALORHORA_S_IVA"), QStringLiteral("COMORIG"),
-                QStringLiteral("COMDEST")},
-               [&](const Agregar& agregar) {
-                   for (const auto& c : d.comprobantes) {
-                       const Celda tc = Celda::Texto(QString::fromLatin1(kTiposComprobante[c.tipo]));
-                       const Celda id = texto(c.id);
-                       for (int k = 0; k < c.cantidadLineas; ++k) {
-                           const LineaDemo& l = d.lineas[c.primeraLinea + k];
-                           if (!agregar({tc, id, texto(d.tareas[l.tarea].idTarea), Celda::Entero(l.cantidad),
-                                         Celda::Decimal(l.precio, 2), Celda::Decimal(l.importe, 2),
-                                         Celda::Decimal(l.comOrig, 4), Celda::Decimal(l.comDest, 4)}))
-                               return false;
-                       }
-                   }
-                   return true;
-               },
-               error))
-        return false;
+    // The vouchers a month at a time: only one month is ever in memory.
+    ComprobantesDemo comprobantes(d, escala);
+    CeldasRepetidas celdas(d);
+    MesDemo mes;
+    while (comprobantes.Siguiente(&mes))
+        if (!EscribirMes(mes, celdas, destino, error)) return false;
+    const std::vector<LiquidacionDemo> liquidaciones = comprobantes.Liquidaciones();
 
     if (!Tabla(destino, QStringLiteral("V_MV_CORVAN"),
                {QStringLiteral("LIQUIDACION"), QStringLiteral("FECHA"), QStringLiteral("USUARIO"), QStringLiteral("ANULADO"),
                 QStringLiteral("UNEGOCIO")},
                [&](const Agregar& agregar) {
-                   for (const auto& l : d.liquidaciones)
+                   for (const auto& l : liquidaciones)
                        if (!agregar({Celda::Entero(l.numero), Fecha(l.fecha), texto(l.usuario), Celda::Entero(0),
                                      texto(d.unidades[l.unidad].codigo)}))
                            return false;

@@ -2,7 +2,8 @@
 // DestinoFilas: where the generator's rows go, one table at a time. The
 // SQLite destination binds each row to a prepared INSERT; the PostgreSQL one
 // streams the rows through COPY. Both run inside a transaction their owner
-// opened, so a failure leaves nothing behind.
+// opened, so a failure leaves nothing behind. A table may be started more
+// than once; its rows then follow on from the earlier ones.
 
 #include "DatosDemo.h"
 
@@ -39,10 +40,12 @@ public:
     virtual bool Terminar(QString* error) = 0;
 };
 
-// Writes every table of the main database from `datos`, in an order that
-// satisfies the foreign keys. Returns false and fills *error on the first
-// refusal of the destination.
-bool EscribirDatos(const DatosDemo& datos, DestinoFilas& destino, QString* error);
+// Writes every table of the main database with the demo data of `escala`,
+// in an order that satisfies the foreign keys: the fixed tables whole, the
+// vouchers and their task lines month by month as they are made (each table
+// is started again for every month), so memory does not grow with the scale.
+// Returns false and fills *error on the first refusal of the destination.
+bool EscribirDatos(int escala, DestinoFilas& destino, QString* error);
 
 // Writes the settings of the statistics database (TIMEOUT 360).
 bool EscribirEstadisticas(DestinoFilas& destino, QString* error);

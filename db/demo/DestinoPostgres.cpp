@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace corvan::demo {
 
 namespace {
@@ -10,7 +12,13 @@ constexpr qsizetype kTamanoEnvio = 1 << 20;
 
 // Text-format COPY escapes for a value.
 void AgregarTexto(QByteArray& destino, const QString& texto) {
-    for (const char ch : texto.toUtf8()) {
+    const QByteArray utf8 = texto.toUtf8();
+    const auto especial = [](char ch) { return ch == '\\' || ch == '\t' || ch == '\n' || ch == '\r'; };
+    if (std::none_of(utf8.begin(), utf8.end(), especial)) {
+        destino += utf8;
+        return;
+    }
+    for (const char ch : utf8) {
         switch (ch) {
             case '\\': destino += "\\\\"; break;
             case '\t': destino += "\\t"; break;
@@ -19,6 +27,23 @@ void AgregarTexto(QByteArray& destino, const QString& texto) {
             default: destino += ch;
         }
     }
+}
+
+// The text of TextoDecimal, written straight into the buffer: the amounts
+// of every row pass through here. decimales is small (2 or 4).
+void AgregarDecimal(QByteArray& destino, int64_t valor, int decimales) {
+    char cifras[64];
+    char* fin = cifras + sizeof cifras;
+    char* p = fin;
+    uint64_t absoluto = valor < 0 ? 0 - static_cast<uint64_t>(valor) : static_cast<uint64_t>(valor);
+    for (int i = 0; i < decimales; ++i, absoluto /= 10) *--p = static_cast<char>('0' + absoluto % 10);
+    if (decimales > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + absoluto % 10);
+        absoluto /= 10;
+    } while (absoluto > 0);
+    if (valor < 0) *--p = '-';
+    destino.append(p, fin - p);
 }
 
 }  // namespace
@@ -41,7 +66,7 @@ bool DestinoPostgres::Agregar(const Fila& fila, QString* error) {
         switch (c.tipo) {
             case Celda::Tipo::Nulo: pendiente_ += "\\N"; break;
             case Celda::Tipo::Entero: pendiente_ += QByteArray::number(static_cast<qlonglong>(c.entero)); break;
-            case Celda::Tipo::Decimal: pendiente_ += TextoDecimal(c.entero, c.decimales).toLatin1(); break;
+            case Celda::Tipo::Decimal: AgregarDecimal(pendiente_, c.entero, c.decimales); break;
             case Celda::Tipo::Texto: AgregarTexto(pendiente_, c.texto); break;
         }
     }
@@ -55,7 +80,7 @@ bool DestinoPostgres::Enviar(QString* error) {
         if (error) *error = tabla_ + QStringLiteral(": ") + QString::fromUtf8(PQerrorMessage(conexion_)).trimmed();
         return false;
     }
-    pendiente_.clear();
+    pendiente_.resize(0);  // keeps the buffer for the next chunk
     return true;
 }
 

@@ -12,20 +12,28 @@ void Fallo(sqlite3* db, const QString& contexto, QString* error) {
 
 }  // namespace
 
-DestinoSqlite::~DestinoSqlite() { sqlite3_finalize(insert_); }
+DestinoSqlite::~DestinoSqlite() {
+    for (const auto& [sql, st] : preparadas_) sqlite3_finalize(st);
+}
 
 bool DestinoSqlite::Comenzar(const QString& tabla, const QStringList& columnas, QString* error) {
-    sqlite3_finalize(insert_);
     insert_ = nullptr;
     tabla_ = tabla;
     QStringList marcas;
     for (int i = 1; i <= columnas.size(); ++i) marcas << QStringLiteral("?%1").arg(i);
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(tabla, columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-    if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &insert_, nullptr) != SQLITE_OK) {
-        Fallo(db_, tabla, error);
-        return false;
+    auto it = preparadas_.find(sql);
+    if (it == preparadas_.end()) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+            SQLITE_OK) {
+            Fallo(db_, tabla, error);
+            return false;
+        }
+        it = preparadas_.emplace(sql, st).first;
     }
+    insert_ = it->second;
     return true;
 }
 
@@ -72,7 +80,7 @@ bool DestinoSqlite::Agregar(const Fila& fila, QString* error) {
 }
 
 bool DestinoSqlite::Terminar(QString*) {
-    sqlite3_finalize(insert_);
+    if (insert_) sqlite3_reset(insert_);
     insert_ = nullptr;
     return true;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // DestinoSqlite: rows into an open SQLite database through one prepared
 // INSERT per table, values bound by type (amounts as REAL, the way SQLite
-// keeps DECIMAL columns). The caller owns the connection and the transaction.
+// keeps DECIMAL columns). A table started again reuses its statement. The
+// caller owns the connection and the transaction.
 
 #include "DestinoFilas.h"
+
+#include <map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,7 +26,8 @@ public:
 
 private:
     sqlite3* db_;
-    sqlite3_stmt* insert_ = nullptr;
+    std::map<QString, sqlite3_stmt*> preparadas_;  // by statement text
+    sqlite3_stmt* insert_ = nullptr;               // the current table's
     QString tabla_;
 };
 

@@ -1,6 +1,6 @@
 #include "GeneradorDemo.h"
 
-#include "DatosDemo.h"
+#include "CargaMasiva.h"
 #include "DestinoFilas.h"
 #include "DestinoPostgres.h"
 #include "DestinoSqlite.h"
@@ -96,25 +96,6 @@ bool SinComprobantesPg(PGconn* c, bool* vacia, QString* error) {
     return ok;
 }
 
-// The statements that drop and that restore every foreign key of the schema.
-bool ClavesForaneasPg(PGconn* c, QStringList* quitar, QStringList* poner, QString* error) {
-    PGresult* r = PQexec(c,
-                         "SELECT conrelid::regclass::text, quote_ident(conname), pg_get_constraintdef(oid) "
-                         "FROM pg_constraint WHERE contype = 'f' AND connamespace = 'public'::regnamespace "
-                         "ORDER BY 1, 2");
-    const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok) Fijar(error, QString::fromUtf8(PQresultErrorMessage(r)).trimmed());
-    for (int i = 0; ok && i < PQntuples(r); ++i) {
-        const QString tabla = QString::fromUtf8(PQgetvalue(r, i, 0));
-        const QString nombre = QString::fromUtf8(PQgetvalue(r, i, 1));
-        *quitar << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2;").arg(tabla, nombre);
-        *poner << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3;")
-                      .arg(tabla, nombre, QString::fromUtf8(PQgetvalue(r, i, 2)));
-    }
-    PQclear(r);
-    return ok;
-}
-
 const QString kYaTieneDatos =
     QStringLiteral("La base ya tiene comprobantes; los datos de demostración van en una base recién creada.");
 
@@ -173,8 +154,14 @@ bool GenerarDatosSqlite(const QString& archivo, int escala, QString* error) {
     BaseSqlite db = AbrirSqlite(archivo, SQLITE_OPEN_READWRITE, error);
     if (!db) return false;
     if (!EjecutarScriptSqlite(db.get(), QStringLiteral("PRAGMA foreign_keys=ON"), error)) return false;
-    const DatosDemo datos = ConstruirDatos(escala);
-    return EnTransaccionSqlite(
+    // The load goes through a rollback journal: pages added to the end of the
+    // file need no journal, while in WAL mode every page would be written
+    // twice (to the log, then to the file) and the log would grow as big as
+    // the data. SQLite refuses the change while another connection has the
+    // file open; the load then goes through the log. The file is put back in
+    // WAL mode afterwards, whatever the outcome.
+    EjecutarScriptSqlite(db.get(), QStringLiteral("PRAGMA journal_mode=DELETE"), nullptr);
+    const bool ok = EnTransaccionSqlite(
         db.get(),
         [&](QString* e) {
             bool vacia = false;
@@ -183,17 +170,24 @@ bool GenerarDatosSqlite(const QString& archivo, int escala, QString* error) {
                 Fijar(e, kYaTieneDatos);
                 return false;
             }
-            DestinoSqlite destino(db.get());
-            return EscribirDatos(datos, destino, e);
+            // The indexes are made again from the loaded tables.
+            QStringList indices;
+            if (!ApartarIndicesSqlite(db.get(), &indices, e)) return false;
+            {
+                DestinoSqlite destino(db.get());
+                if (!EscribirDatos(escala, destino, e)) return false;
+            }
+            return EjecutarScriptSqlite(db.get(), indices.join(QLatin1Char('\n')), e);
         },
         error);
+    const bool wal = EjecutarScriptSqlite(db.get(), QStringLiteral("PRAGMA journal_mode=WAL"), ok ? error : nullptr);
+    return ok && wal;
 }
 
 bool GenerarDatosPostgres(const QString& conninfo, int escala, QString* error) {
     if (!ValidarEscala(escala, error)) return false;
     ConexionPg c(ConectarPostgres(conninfo, error), &PQfinish);
     if (!c) return false;
-    const DatosDemo datos = ConstruirDatos(escala);
     const bool ok = EnTransaccionPostgres(
         c.get(),
         [&](QString* e) {
@@ -203,16 +197,17 @@ bool GenerarDatosPostgres(const QString& conninfo, int escala, QString* error) {
                 Fijar(e, kYaTieneDatos);
                 return false;
             }
-            // Checking a foreign key row by row costs more than the COPY
-            // itself; the keys are dropped for the load and added again in
-            // the same transaction, which checks every row in one pass.
-            QStringList quitar, poner;
-            if (!ClavesForaneasPg(c.get(), &quitar, &poner, e) ||
-                !EjecutarScriptPostgres(c.get(), quitar.join(QLatin1Char('\n')), e))
+            // The foreign keys and the indexes are set aside for the load
+            // and restored in the same transaction: the indexes built from
+            // the loaded tables, then the keys, which check every row in one
+            // pass.
+            QStringList claves, indices;
+            if (!ApartarClavesForaneasPostgres(c.get(), &claves, e) || !ApartarIndicesPostgres(c.get(), &indices, e))
                 return false;
             DestinoPostgres destino(c.get());
-            return EscribirDatos(datos, destino, e) &&
-                   EjecutarScriptPostgres(c.get(), poner.join(QLatin1Char('\n')), e);
+            return EscribirDatos(escala, destino, e) &&
+                   (indices.isEmpty() || EjecutarScriptPostgres(c.get(), indices.join(QLatin1Char('\n')), e)) &&
+                   (claves.isEmpty() || EjecutarScriptPostgres(c.get(), claves.join(QLatin1Char('\n')), e));
         },
         error);
     // Fresh statistics, so the planner uses the voucher indexes at once.
