@@ -206,11 +206,20 @@ void FrmCorvan::Reporte() {
                               IconoMensaje::Informacion, BotonesMensaje::Aceptar);
         return;
     }
-    g_.Formularios().CursorEspera(1);
-    const QString ruta = ExportarLiquidacion(g_, Exportador(), liquidacion_, true);
-    g_.Formularios().CursorEspera(0);
-    if (!ruta.isEmpty())
-        MensajeEstado(QStringLiteral("Reporte guardado en %1").arg(QDir::toNativeSeparators(ruta)));
+    QString ruta;
+    {
+        const qint64 comprobantes = liquidacion_.Comprobantes();
+        const QString texto =
+            liquidacion_.Grabada()
+                ? QStringLiteral("Escribiendo el reporte de la liquidación %1 (%2 comprobantes)...")
+                      .arg(liquidacion_.cabecera.numero)
+                      .arg(comprobantes)
+                : QStringLiteral("Escribiendo el reporte (%1 comprobantes)...").arg(comprobantes);
+        TrabajoEnCurso trabajo(g_.Formularios(), avanceEstado_, [this](const QString& t) { MensajeEstado(t); }, texto);
+        ruta = ExportarLiquidacion(g_, Exportador(), liquidacion_, true, trabajo.Aviso());
+    }
+    MensajeEstado(ruta.isEmpty() ? QStringLiteral("El reporte no se escribió.")
+                                 : QStringLiteral("Reporte guardado en %1").arg(QDir::toNativeSeparators(ruta)));
 }
 
 void FrmCorvan::Imprimir() {

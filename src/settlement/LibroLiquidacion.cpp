@@ -52,7 +52,7 @@ QStringList TitulosLibroLiquidacion(const Liquidacion& l, const Regional& region
 }
 
 bool LlenarLibroLiquidacion(LibroExcel& libro, const Liquidacion& l, const Regional& regional,
-                            const QDateTime& emitida) {
+                            const QDateTime& emitida, const std::function<void(qint64, qint64)>& avance) {
     const ResultadoRetenido& r = l.filas;
     const auto& columnas = r.Columnas();
     const int n = int(columnas.size());
@@ -96,6 +96,7 @@ bool LlenarLibroLiquidacion(LibroExcel& libro, const Liquidacion& l, const Regio
     const int estiloFecha = libro.Estilo(fecha);
     int fila = kFilaEncabezadoLibro;
     for (int i = 0; i < r.CantidadFilas(); ++i) {
+        if (avance && i % 1024 == 0) avance(i, r.CantidadFilas());
         ++fila;
         const std::vector<Valor>& valores = r.FilaRetenida(i);
         for (int c = 0; c < n; ++c) {
@@ -203,10 +204,11 @@ QString DescripcionLibroLiquidacion(const Liquidacion& l) {
     return l.UnidadConNombre() + QStringLiteral(" - Liquidación de Comisiones");
 }
 
-QString ExportarLiquidacion(ModGlobal& g, ModExportarExcel& exportar, const Liquidacion& l, bool abrir) {
+QString ExportarLiquidacion(ModGlobal& g, ModExportarExcel& exportar, const Liquidacion& l, bool abrir,
+                            const std::function<void(qint64, qint64)>& avance) {
     const QDateTime emitida = g.Ahora();
     return exportar.ExportarLibro(DescripcionLibroLiquidacion(l), abrir, [&](LibroExcel& libro) {
-        return LlenarLibroLiquidacion(libro, l, g.RegionalUsuario(), emitida);
+        return LlenarLibroLiquidacion(libro, l, g.RegionalUsuario(), emitida, avance);
     });
 }
 

@@ -28,6 +28,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace corvan {
 
@@ -42,9 +43,10 @@ QStringList TitulosLibroLiquidacion(const Liquidacion& l, const Regional& region
 
 // Fills an open workbook with the settlement; `emitida` is the time written
 // on row 5. False when the workbook refused a write of the layout (cells
-// refused one by one are skipped, as in every export).
+// refused one by one are skipped, as in every export). `avance`, when given,
+// is told (vouchers written, vouchers) as the rows go in.
 bool LlenarLibroLiquidacion(LibroExcel& libro, const Liquidacion& l, const Regional& regional,
-                            const QDateTime& emitida);
+                            const QDateTime& emitida, const std::function<void(qint64, qint64)>& avance = {});
 
 // The file name's description: "<unit> <name> - Liquidación de Comisiones".
 QString DescripcionLibroLiquidacion(const Liquidacion& l);
@@ -52,6 +54,7 @@ QString DescripcionLibroLiquidacion(const Liquidacion& l);
 // Writes the settlement's workbook into the export folder `exportar` uses and
 // opens it when `abrir`. Returns its path, "" when it could not be written
 // (the operator has been told).
-QString ExportarLiquidacion(ModGlobal& g, ModExportarExcel& exportar, const Liquidacion& l, bool abrir);
+QString ExportarLiquidacion(ModGlobal& g, ModExportarExcel& exportar, const Liquidacion& l, bool abrir,
+                            const std::function<void(qint64, qint64)>& avance = {});
 
 }  // namespace corvan
