@@ -47,6 +47,20 @@ std::optional<QDate> Fecha(const Valor& v) {
     return f.isValid() ? std::optional<QDate>(f.date()) : std::nullopt;
 }
 
+QString Texto(const Recordset& rs, const char* columna) { return FormKit::NoNulo(rs[QLatin1String(columna)]).trimmed(); }
+
+// A row of the settlement table or of the annulments, with its kept figures:
+// unit, when and by whom, period, vouchers and amount to hand over.
+void LeerCifras(const Recordset& rs, Fila& f) {
+    f.unidad = Texto(rs, "UNEGOCIO");
+    f.grabadaEl = Fecha(rs[QStringLiteral("FECHA")]);
+    f.grabadaPor = Texto(rs, "USUARIO");
+    f.desde = Fecha(rs[QStringLiteral("FECHA_DESDE")]);
+    f.hasta = Fecha(rs[QStringLiteral("FECHA_HASTA")]);
+    if (!rs[QStringLiteral("COMPROBANTES")].EsNulo()) f.comprobantes = rs[QStringLiteral("COMPROBANTES")].ComoEntero();
+    if (!rs[QStringLiteral("A_RENDIR")].EsNulo()) f.aRendir = rs[QStringLiteral("A_RENDIR")].ComoImporte();
+}
+
 // Runs `sql` and hands every row to `fila`; false when the read failed and
 // the operator gave up.
 bool Leer(ModGlobal& g, const QString& sql, const std::function<void(const Recordset&)>& fila) {
@@ -68,21 +82,13 @@ bool Leer(ModGlobal& g, const QString& sql, const std::function<void(const Recor
 std::optional<FilasConsulta> FilasListaLiquidaciones(ModGlobal& g) {
     std::map<qint64, Fila> filas;
     std::map<qint64, bool> vivas;
-    const auto texto = [](const Recordset& rs, const char* c) { return FormKit::NoNulo(rs[QLatin1String(c)]).trimmed(); };
 
     const bool ok =
         Leer(g, kSentenciaGrabadas,
              [&](const Recordset& rs) {
                  const qint64 n = rs[QStringLiteral("LIQUIDACION")].ComoEntero();
-                 Fila& f = filas[n];
                  vivas[n] = true;
-                 f.unidad = texto(rs, "UNEGOCIO");
-                 f.grabadaEl = Fecha(rs[QStringLiteral("FECHA")]);
-                 f.grabadaPor = texto(rs, "USUARIO");
-                 f.desde = Fecha(rs[QStringLiteral("FECHA_DESDE")]);
-                 f.hasta = Fecha(rs[QStringLiteral("FECHA_HASTA")]);
-                 if (!rs[QStringLiteral("COMPROBANTES")].EsNulo()) f.comprobantes = rs[QStringLiteral("COMPROBANTES")].ComoEntero();
-                 if (!rs[QStringLiteral("A_RENDIR")].EsNulo()) f.aRendir = rs[QStringLiteral("A_RENDIR")].ComoImporte();
+                 LeerCifras(rs, filas[n]);
              }) &&
         Leer(g, kSentenciaComprobantes,
              [&](const Recordset& rs) {
@@ -90,7 +96,7 @@ std::optional<FilasConsulta> FilasListaLiquidaciones(ModGlobal& g) {
                  if (n == 0) return;
                  Fila& f = filas[n];
                  vivas[n] = true;
-                 if (f.unidad.isEmpty()) f.unidad = texto(rs, "UNIDAD");
+                 if (f.unidad.isEmpty()) f.unidad = Texto(rs, "UNIDAD");
                  if (!f.desde) f.desde = Fecha(rs[QStringLiteral("DESDE")]);
                  if (!f.hasta) f.hasta = Fecha(rs[QStringLiteral("HASTA")]);
                  if (!f.comprobantes) f.comprobantes = rs[QStringLiteral("N")].ComoEntero();
@@ -100,19 +106,13 @@ std::optional<FilasConsulta> FilasListaLiquidaciones(ModGlobal& g) {
             if (vivas.count(n)) return;
             Fila f;
             f.anulada = true;
-            f.unidad = texto(rs, "UNEGOCIO");
-            f.grabadaEl = Fecha(rs[QStringLiteral("FECHA")]);
-            f.grabadaPor = texto(rs, "USUARIO");
-            f.desde = Fecha(rs[QStringLiteral("FECHA_DESDE")]);
-            f.hasta = Fecha(rs[QStringLiteral("FECHA_HASTA")]);
-            if (!rs[QStringLiteral("COMPROBANTES")].EsNulo()) f.comprobantes = rs[QStringLiteral("COMPROBANTES")].ComoEntero();
-            if (!rs[QStringLiteral("A_RENDIR")].EsNulo()) f.aRendir = rs[QStringLiteral("A_RENDIR")].ComoImporte();
+            LeerCifras(rs, f);
             filas[n] = f;
         });
     if (!ok) return std::nullopt;
     std::map<QString, QString> nombres;
     // Without the names the list still tells the settlements apart.
-    Leer(g, kSentenciaUnidades, [&](const Recordset& rs) { nombres[texto(rs, "CODIGO")] = texto(rs, "DESCRIPCION"); });
+    Leer(g, kSentenciaUnidades, [&](const Recordset& rs) { nombres[Texto(rs, "CODIGO")] = Texto(rs, "DESCRIPCION"); });
 
     const Regional& regional = g.RegionalUsuario();
     const auto fecha = [&](const std::optional<QDate>& d) { return d ? regional.FechaCorta(*d) : QString(); };

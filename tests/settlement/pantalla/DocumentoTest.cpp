@@ -7,6 +7,7 @@
 
 #include "BloqueEsperado.h"
 #include "ConductorModal.h"
+#include "LectorLista.h"
 #include "EscenaPantalla.h"
 #include "ImpresionQt.h"
 
@@ -270,27 +271,6 @@ TEST_P(Documento, LasCifrasGuardadasSonLasDelBloqueYUnCambioAManoSeAvisa) {
     e.Tecla(Qt::Key_Escape);
     EXPECT_TRUE(e.frm().LblCambioCifras()->isHidden());
 }
-
-// Reads the rows of the open pick list, then closes it.
-class LectorLista : public ConductorModal {
-public:
-    explicit LectorLista(QList<QStringList>* filas)
-        : ConductorModal([filas](QWidget* modal) {
-              auto* vista = modal->findChild<QTableView*>();
-              if (vista) {
-                  const QAbstractItemModel* m = vista->model();
-                  QStringList encabezados;
-                  for (int c = 0; c < m->columnCount(); ++c) encabezados << m->headerData(c, Qt::Horizontal).toString();
-                  filas->append(encabezados);
-                  for (int f = 0; f < m->rowCount(); ++f) {
-                      QStringList fila;
-                      for (int c = 0; c < m->columnCount(); ++c) fila << m->index(f, c).data().toString().trimmed();
-                      filas->append(fila);
-                  }
-              }
-              modal->close();
-          }) {}
-};
 
 // An annulled number: the pick list marks it, and typed again the status bar
 // says so beside the proposal.

@@ -5,6 +5,7 @@
 // are checked against plain SQL over the fixture.
 
 #include "ConductorModal.h"
+#include "LectorLista.h"
 #include "EscenaPantalla.h"
 #include "ImpresionQt.h"
 
@@ -24,26 +25,6 @@ using namespace corvan::prueba;
 namespace {
 
 QString T(const char* s) { return QString::fromUtf8(s); }
-
-// Reads the open pick list (header first), then closes it.
-class LectorLista : public ConductorModal {
-public:
-    explicit LectorLista(QList<QStringList>* filas)
-        : ConductorModal([filas](QWidget* modal) {
-              if (auto* vista = modal->findChild<QTableView*>()) {
-                  const QAbstractItemModel* m = vista->model();
-                  QStringList encabezados;
-                  for (int c = 0; c < m->columnCount(); ++c) encabezados << m->headerData(c, Qt::Horizontal).toString();
-                  filas->append(encabezados);
-                  for (int f = 0; f < m->rowCount(); ++f) {
-                      QStringList fila;
-                      for (int c = 0; c < m->columnCount(); ++c) fila << m->index(f, c).data().toString().trimmed();
-                      filas->append(fila);
-                  }
-              }
-              modal->close();
-          }) {}
-};
 
 // Plain SQL: one value of one row.
 QString Uno(EscenaPantalla& e, const QString& sql) {
