@@ -186,6 +186,33 @@ inline long RecorrerDataAccess(DataAccess& da, const QString& sql, int ubicacion
     return rs.RecordCount();
 }
 
+// The commission of one phase, in SQL, with the same rounding as the
+// program: each intermediate result to four decimals.
+inline QByteArray ExpresionComision(const char* porc, const char* importe) {
+    return QStringLiteral(
+               "ROUND(CASE WHEN t.%1 > 0 AND l.VALORHORA_S_IVA > 0 "
+               "THEN ROUND(ROUND(l.VALORHORA_S_IVA * t.%1, 4) / 100, 4) ELSE 0 END + "
+               "CASE WHEN t.%2 > 0 THEN CASE WHEN t.PORUD = 1 THEN ROUND(t.%2 * COALESCE(l.CANTIDAD, 0), 4) "
+               "ELSE t.%2 END ELSE 0 END, 4)")
+        .arg(QLatin1String(porc), QLatin1String(importe))
+        .toUtf8();
+}
+
+// The recalculation's floor: one UPDATE for both phases (the unit's own
+// lines get COMORIG, the lines of other units' vouchers it delivered get
+// COMDEST), valid on both engines. Dates in ISO form.
+inline QByteArray RecalculoConjunto(const QByteArray& unidad, const QByteArray& desde, const QByteArray& hasta) {
+    return "UPDATE V_MV_CPTETAREAS AS l SET "
+           "COMORIG = CASE WHEN a.UNEGOCIO = '" + unidad + "' THEN " +
+           ExpresionComision("COMISIONPORC", "COMISIONIMPORTE") + " ELSE l.COMORIG END, "
+           "COMDEST = CASE WHEN a.UNEGOCIO <> '" + unidad + "' THEN " +
+           ExpresionComision("COMISIONPORCDEST", "COMISIONIMPORTEDEST") + " ELSE l.COMDEST END "
+           "FROM V_MV_CPTE a, V_TA_TAREAS t "
+           "WHERE a.TC = l.TC AND a.IDCOMPROBANTE = l.IDCOMPROBANTE AND t.IDTAREA = l.IDTAREA "
+           "AND a.FECHA >= '" + desde + "' AND a.FECHA <= '" + hasta + "' "
+           "AND (a.UNEGOCIO = '" + unidad + "' OR a.UNEGOCIO_DESTINO = '" + unidad + "')";
+}
+
 // One figure's ratio, one line.
 inline void Razon(const char* que, double medido, double piso) {
     std::printf("ratio  %-58s %6.2f\n", que, medido / piso);

@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
     e.carpetaPrograma = dir.path();
     e.nombrePrograma = QStringLiteral("bench_grilla");
     e.ajustesDatos.carpetaDatos = dir.path();
+    // Pending events run as the program lets them run (its grid counts pages
+    // and loads with them).
+    e.procesarEventos = [] { QCoreApplication::processEvents(); };
     OperadorGuionado operador;
     ModGlobal g(e, &operador);
     DataAccess& da = g.Datos();

@@ -56,32 +56,6 @@ bool Exec(sqlite3* db, const char* sql) {
     return true;
 }
 
-// The commission of one phase, in SQL, with the same rounding as the
-// program: each intermediate result to four decimals.
-QByteArray Expresion(const char* porc, const char* importe) {
-    return QStringLiteral(
-               "ROUND(CASE WHEN t.%1 > 0 AND l.VALORHORA_S_IVA > 0 "
-               "THEN ROUND(ROUND(l.VALORHORA_S_IVA * t.%1, 4) / 100, 4) ELSE 0 END + "
-               "CASE WHEN t.%2 > 0 THEN CASE WHEN t.PORUD = 1 THEN ROUND(t.%2 * COALESCE(l.CANTIDAD, 0), 4) "
-               "ELSE t.%2 END ELSE 0 END, 4)")
-        .arg(QLatin1String(porc), QLatin1String(importe))
-        .toUtf8();
-}
-
-// One UPDATE for both phases: the unit's own lines get COMORIG, the lines of
-// other units' vouchers it delivered get COMDEST.
-QByteArray UpdateConjunto(const QByteArray& desde, const QByteArray& hasta) {
-    return "UPDATE V_MV_CPTETAREAS AS l SET "
-           "COMORIG = CASE WHEN a.UNEGOCIO = '" + QByteArray(kUnidad) + "' THEN " +
-           Expresion("COMISIONPORC", "COMISIONIMPORTE") + " ELSE l.COMORIG END, "
-           "COMDEST = CASE WHEN a.UNEGOCIO <> '" + QByteArray(kUnidad) + "' THEN " +
-           Expresion("COMISIONPORCDEST", "COMISIONIMPORTEDEST") + " ELSE l.COMDEST END "
-           "FROM V_MV_CPTE a, V_TA_TAREAS t "
-           "WHERE a.TC = l.TC AND a.IDCOMPROBANTE = l.IDCOMPROBANTE AND t.IDTAREA = l.IDTAREA "
-           "AND a.FECHA >= '" + desde + "' AND a.FECHA <= '" + hasta + "' "
-           "AND (a.UNEGOCIO = '" + QByteArray(kUnidad) + "' OR a.UNEGOCIO_DESTINO = '" + QByteArray(kUnidad) + "')";
-}
-
 // Sums of both commission columns over every line, to compare two runs.
 QString Huella(DataAccess& da) {
     Recordset rs;
@@ -124,6 +98,9 @@ int MedirPostgres(QApplication&, int escala) {
     entorno.carpetaPrograma = dir.path();
     entorno.nombrePrograma = QStringLiteral("corvan");
     entorno.ajustesDatos.carpetaDatos = dir.path();
+    // Pending events run as the program lets them run (its grid counts pages
+    // and loads with them).
+    entorno.procesarEventos = [] { QCoreApplication::processEvents(); };
     ModGlobal g(entorno, &operador);
     DataAccess& da = g.Datos();
     da.FijarProveedor(QStringLiteral("PostgreSQL"));
@@ -159,7 +136,7 @@ int MedirPostgres(QApplication&, int escala) {
     }
     const QString huellaRecalculo = Huella(da);
     limpiar();
-    const QByteArray conjunto = UpdateConjunto(desdeIso, hastaIso);
+    const QByteArray conjunto = bench::RecalculoConjunto(kUnidad, desdeIso, hastaIso);
     const double piso = MedianaMs(3, [&] { bench::ExecPg(pg, "BEGIN; " + conjunto + "; COMMIT"); });
     const QString huellaPiso = Huella(da);
     const qint64 lineas = r.lineasOrigen + r.lineasDestino;
@@ -212,6 +189,9 @@ int main(int argc, char** argv) {
     entorno.carpetaPrograma = dir.path();
     entorno.nombrePrograma = QStringLiteral("corvan");
     entorno.ajustesDatos.carpetaDatos = dir.path();
+    // Pending events run as the program lets them run (its grid counts pages
+    // and loads with them).
+    entorno.procesarEventos = [] { QCoreApplication::processEvents(); };
     ModGlobal g(entorno, &operador);
     DataAccess& da = g.Datos();
     da.FijarBaseDeDatos(QStringLiteral("BENCH"));
@@ -231,7 +211,7 @@ int main(int argc, char** argv) {
     sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     corvan::texto::RegistrarTextoSqlite(db);
     sqlite3_busy_timeout(db, 30000);
-    const QByteArray conjunto = UpdateConjunto(desdeIso, hastaIso);
+    const QByteArray conjunto = bench::RecalculoConjunto(kUnidad, desdeIso, hastaIso);
     const auto limpiar = [&] { Exec(db, "UPDATE V_MV_CPTETAREAS SET COMORIG = -1, COMDEST = -1"); };
 
     limpiar();

@@ -42,6 +42,7 @@ struct Programa {
         entorno.carpetaPrograma = carpeta;
         entorno.nombrePrograma = QStringLiteral("corvan");
         entorno.ajustesDatos.carpetaDatos = carpeta;
+        entorno.procesarEventos = [] { QCoreApplication::processEvents(); };
         g = std::make_unique<ModGlobal>(entorno, &operador);
         g->Datos().FijarBaseDeDatos(QStringLiteral("BENCH"));
         g->UsuarioLogeado = QStringLiteral("BENCH");
