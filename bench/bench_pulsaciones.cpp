@@ -44,6 +44,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,8 +61,8 @@ const char* const kUnidad = "0001";
 constexpr int kVeces = 3;
 constexpr int kNumeroPiso = 990000;  // the floor's own settlement number
 
-enum class Motor { SQLite, PostgreSQL };
-const char* Nombre(Motor m) { return m == Motor::SQLite ? "SQLite" : "PostgreSQL"; }
+enum class Engine { SQLite, PostgreSQL };
+const char* Nombre(Engine m) { return m == Engine::SQLite ? "SQLite" : "PostgreSQL"; }
 
 QString Anio() { return QString::number(demo::kAnio); }
 QString Desde() { return QStringLiteral("01/01/") + Anio(); }
@@ -83,8 +84,8 @@ using Filas = std::vector<std::vector<Celda>>;
 // A bare connection to the same database: runs statements and reads rows.
 class Bare {
 public:
-    Bare(Motor m, const QString& destino) : motor_(m) {
-        if (m == Motor::SQLite) {
+    Bare(Engine m, const QString& destino) : motor_(m) {
+        if (m == Engine::SQLite) {
             sqlite3_open_v2(destino.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
             texto::RegistrarTextoSqlite(db_);
             sqlite3_busy_timeout(db_, 30000);
@@ -97,10 +98,10 @@ public:
         if (db_) sqlite3_close(db_);
         if (pg_) PQfinish(pg_);
     }
-    bool Ok() const { return motor_ == Motor::SQLite ? db_ != nullptr : PQstatus(pg_) == CONNECTION_OK; }
+    bool Ok() const { return motor_ == Engine::SQLite ? db_ != nullptr : PQstatus(pg_) == CONNECTION_OK; }
 
     bool Exec(const QByteArray& sql) {
-        if (motor_ == Motor::PostgreSQL) return bench::ExecPg(pg_, sql.constData());
+        if (motor_ == Engine::PostgreSQL) return bench::ExecPg(pg_, sql.constData());
         char* msg = nullptr;
         if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
         std::fprintf(stderr, "sqlite: %s\n", msg ? msg : "?");
@@ -111,7 +112,7 @@ public:
     // Every row of the statement with every value read; -1 on failure.
     // With `filas`, the values are kept.
     long Leer(const QByteArray& sql, const std::vector<QByteArray>& params, Filas* filas = nullptr) {
-        if (motor_ == Motor::SQLite) {
+        if (motor_ == Engine::SQLite) {
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
                 std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db_));
@@ -123,7 +124,7 @@ public:
             const int n = sqlite3_column_count(st);
             long leidas = 0;
             while (sqlite3_step(st) == SQLITE_ROW) {
-                std::vector<Celda> fila(size_t(n));
+                std::vector<Celda> fila(static_cast<size_t>(n));
                 for (int c = 0; c < n; ++c) {
                     switch (sqlite3_column_type(st, c)) {
                         case SQLITE_INTEGER:
@@ -152,7 +153,7 @@ public:
         }
         const int n = PQnfields(r);
         for (int f = 0; f < PQntuples(r); ++f) {
-            std::vector<Celda> fila(size_t(n));
+            std::vector<Celda> fila(static_cast<size_t>(n));
             for (int c = 0; c < n; ++c) {
                 if (PQgetisnull(r, f, c)) continue;
                 const Oid tipo = PQftype(r, c);
@@ -169,7 +170,7 @@ public:
 
     // The listing procedure's own statement and its arguments.
     long Procedimiento(const QByteArray& liquidacion, Filas* filas = nullptr) {
-        if (motor_ == Motor::SQLite) {
+        if (motor_ == Engine::SQLite) {
             if (cuerpo_.isEmpty()) {
                 sqlite3_stmt* st = nullptr;
                 sqlite3_prepare_v2(db_, "SELECT CUERPO FROM TQ_PROCEDIMIENTOS WHERE NOMBRE = 'TQ_TAREAS_ENCOMIENDAS'", -1,
@@ -195,16 +196,16 @@ public:
         const QByteArray set = "UPDATE V_MV_CPTE SET RETGAN_NRO = CASE WHEN UNEGOCIO = '" + u + "' THEN " + n +
                                " ELSE RETGAN_NRO END, RETGAN_NRO_DEST = CASE WHEN UNEGOCIO = '" + u +
                                "' THEN RETGAN_NRO_DEST ELSE " + n + " END WHERE ";
-        if (motor_ == Motor::SQLite)
+        if (motor_ == Engine::SQLite)
             return set + "rowid IN (SELECT rowid FROM V_MV_CPTE WHERE " + propios +
                    " UNION ALL SELECT rowid FROM V_MV_CPTE WHERE " + entregados + ")";
         return set + "(" + propios + ") OR (" + entregados + ")";
     }
 
-    Motor motor() const { return motor_; }
+    Engine motor() const { return motor_; }
 
 private:
-    Motor motor_;
+    Engine motor_;
     sqlite3* db_ = nullptr;
     PGconn* pg_ = nullptr;
     QByteArray cuerpo_;
@@ -251,11 +252,11 @@ struct Figura {
 
 class Pulsaciones {
 public:
-    Pulsaciones(Motor m, const QString& destino, const QString& carpeta) : motor_(m), destino_(destino), bare_(m, destino) {
+    Pulsaciones(Engine m, const QString& destino, const QString& carpeta) : motor_(m), destino_(destino), bare_(m, destino) {
         entorno_.carpetaPrograma = carpeta;
         entorno_.nombrePrograma = QStringLiteral("corvan");
         entorno_.ajustesDatos.carpetaDatos = carpeta;
-        if (m == Motor::PostgreSQL) entorno_.ajustesDatos.proveedor = QStringLiteral("PostgreSQL");
+        if (m == Engine::PostgreSQL) entorno_.ajustesDatos.proveedor = QStringLiteral("PostgreSQL");
         // Pending events run as the program lets them run.
         entorno_.procesarEventos = [] { QCoreApplication::processEvents(); };
         g_ = std::make_unique<ModGlobal>(entorno_, &operador_);
@@ -264,7 +265,7 @@ public:
 
     bool Preparar() {
         DataAccess& da = g_->Datos();
-        if (motor_ == Motor::SQLite) {
+        if (motor_ == Engine::SQLite) {
             da.FijarBaseDeDatos(QStringLiteral("BENCH"));
         } else {
             const bench::ServidorPg s = bench::LeerServidorPg(QStringLiteral("corvan_bench_pulsaciones"));
@@ -346,7 +347,7 @@ public:
         for (int i = 0; i < kVeces; ++i) {
             QElapsedTimer t;
             t.start();
-            bare_.Exec(motor_ == Motor::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
+            bare_.Exec(motor_ == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
             bare_.Exec("INSERT INTO V_MV_CORVAN (LIQUIDACION, FECHA, USUARIO, ANULADO, UNEGOCIO) VALUES (" + p +
                        ", '2026-12-14', 'BENCH', 0, '" + kUnidad + "')");
             bare_.Exec(bare_.Sello(kNumeroPiso));
@@ -366,15 +367,27 @@ public:
         return f;
     }
 
+    // The recorded number typed over the proposal and confirmed, as an
+    // operator types it; the screen goes back to the proposal between runs
+    // (untimed).
     Figura Ver() {
-        Figura f;
-        f.press = bench::MedianaMs(kVeces, [&] {
+        std::vector<double> tiempos;
+        for (int i = 0; i < kVeces; ++i) {
+            frm_->inicializa();
             TxtCampo* numero = frm_->TxtFields(0);
             numero->setFocus();
-            numero->setText(numero_);
+            QTest::keyClick(numero, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(numero, Qt::Key_Delete);
+            QTest::keyClicks(numero, numero_);
+            QElapsedTimer t;
+            t.start();
             QTest::keyClick(numero, Qt::Key_Return);
-        });
-        vistos_ = frm_->LiquidacionMostrada().Comprobantes();
+            tiempos.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(tiempos.begin(), tiempos.end());
+        Figura f;
+        f.press = tiempos[tiempos.size() / 2];
+        vistos_ = frm_->LiquidacionExistente() ? frm_->LiquidacionMostrada().Comprobantes() : -1;
         f.piso = bench::MedianaMs(kVeces, [&] { bare_.Procedimiento(numero_.toUtf8()); });
         return f;
     }
@@ -444,7 +457,7 @@ public:
     QString numero_;
 
 private:
-    Motor motor_;
+    Engine motor_;
     QString destino_;
     Bare bare_;
     OperadorGuionado operador_;
@@ -454,7 +467,7 @@ private:
     QString libros_;
 };
 
-int Hijo(Motor m, const QString& destino, const QString& carpeta) {
+int Hijo(Engine m, const QString& destino, const QString& carpeta) {
     Pulsaciones p(m, destino, carpeta);
     if (!p.Preparar()) return 1;
     const auto linea = [](const char* que, const Figura& f) {
@@ -486,18 +499,18 @@ std::vector<int> Escalas() {
     return r;
 }
 
-struct Resultado {
+struct Medicion {
     std::map<QString, Figura> pulsaciones;
     long picoListado = 0, picoReporte = 0;
 };
 
-std::optional<Resultado> Correr(Motor m, const QString& destino, const QString& carpeta) {
+std::optional<Medicion> Correr(Engine m, const QString& destino, const QString& carpeta) {
     QProcess hijo;
     hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     hijo.start(QCoreApplication::applicationFilePath(),
                {QStringLiteral("--hijo"), QString::fromLatin1(Nombre(m)), destino, carpeta});
     if (!hijo.waitForFinished(-1)) return std::nullopt;
-    Resultado r;
+    Medicion r;
     for (const QByteArray& l : hijo.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> p = l.split(' ');
         if (p.size() == 5 && p[0] == "press")
@@ -521,32 +534,32 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc == 5 && QByteArray(argv[1]) == "--hijo")
-        return Hijo(QByteArray(argv[2]) == "SQLite" ? Motor::SQLite : Motor::PostgreSQL,
+        return Hijo(QByteArray(argv[2]) == "SQLite" ? Engine::SQLite : Engine::PostgreSQL,
                     QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
 
     const bench::ServidorPg pg = bench::LeerServidorPg(QStringLiteral("corvan_bench_pulsaciones"));
-    std::map<std::pair<int, Motor>, Resultado> resultados;
+    std::map<std::pair<int, Engine>, Medicion> resultados;
     int fallos = 0;
     for (const int escala : Escalas()) {
-        for (const Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
-            if (m == Motor::PostgreSQL && !pg.Hay()) {
+        for (const Engine m : {Engine::SQLite, Engine::PostgreSQL}) {
+            if (m == Engine::PostgreSQL && !pg.Hay()) {
                 std::printf("PostgreSQL: skipped (CORVAN_TEST_PGHOST not set; see scripts/pg-local)\n");
                 continue;
             }
             QTemporaryDir dir;
             QElapsedTimer t;
             t.start();
-            const bool hecha = m == Motor::SQLite
+            const bool hecha = m == Engine::SQLite
                                    ? bench::CrearBaseDemo(dir.filePath(QStringLiteral("BENCH.db")), escala)
                                    : bench::CrearBaseDemoPostgres(pg, escala);
             if (!hecha) return 1;
             std::printf("%s, scale %d: demo data in %.1f s; unit %s, year %s\n", Nombre(m), escala,
                         double(t.elapsed()) / 1000.0, kUnidad, qPrintable(Anio()));
             std::fflush(stdout);
-            const QString destino = m == Motor::SQLite ? dir.filePath(QStringLiteral("BENCH.db"))
+            const QString destino = m == Engine::SQLite ? dir.filePath(QStringLiteral("BENCH.db"))
                                                        : QString::fromUtf8(pg.Conninfo());
-            const std::optional<Resultado> r = Correr(m, destino, dir.path());
-            if (m == Motor::PostgreSQL) bench::BorrarBasePostgres(pg);
+            const std::optional<Medicion> r = Correr(m, destino, dir.path());
+            if (m == Engine::PostgreSQL) bench::BorrarBasePostgres(pg);
             if (!r) {
                 ++fallos;
                 continue;
@@ -565,7 +578,7 @@ int main(int argc, char** argv) {
     if (escalas.size() >= 2) {
         const int a = *std::min_element(escalas.begin(), escalas.end());
         const int b = *std::max_element(escalas.begin(), escalas.end());
-        for (const Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+        for (const Engine m : {Engine::SQLite, Engine::PostgreSQL}) {
             const auto ra = resultados.find({a, m}), rb = resultados.find({b, m});
             if (ra == resultados.end() || rb == resultados.end()) continue;
             for (const auto& [que, f] : rb->second.pulsaciones) {
