@@ -48,20 +48,28 @@ void ResultadoRetenido::Cargar(Recordset& rs) {
     const int n = rs.CantidadCampos();
     columnas_.reserve(size_t(n));
     for (int i = 0; i < n; ++i) columnas_.push_back({rs.Fields(i)->Name(), rs.Fields(i)->Type()});
+    auto filas = std::make_shared<std::vector<std::vector<Valor>>>();
+    filas->reserve(size_t(std::max<long>(rs.RecordCount(), 0)));
     for (; !rs.Eof(); rs.MoveNext()) {
         std::vector<Valor> fila;
         fila.reserve(size_t(n));
         for (int i = 0; i < n; ++i) fila.push_back(rs[i]);
-        filas_.push_back(std::move(fila));
+        filas->push_back(std::move(fila));
     }
+    filas_ = std::move(filas);
     cargado_ = true;
     QuitarFiltros();
+}
+
+std::shared_ptr<const std::vector<std::vector<Valor>>> ResultadoRetenido::Sin() {
+    static const auto vacias = std::make_shared<const std::vector<std::vector<Valor>>>();
+    return vacias;
 }
 
 void ResultadoRetenido::Vaciar() {
     cargado_ = false;
     columnas_.clear();
-    filas_.clear();
+    filas_ = Sin();
     filtros_.clear();
     orden_.clear();
     pasan_.clear();
@@ -105,15 +113,15 @@ void ResultadoRetenido::AgregarFiltro(int columna, const QString& texto, std::op
     std::vector<int> quedan;
     quedan.reserve(pasan_.size());
     for (int i : pasan_)
-        if (Pasa(filas_[size_t(i)], f, formato)) quedan.push_back(i);
+        if (Pasa((*filas_)[size_t(i)], f, formato)) quedan.push_back(i);
     pasan_ = std::move(quedan);
     Rehacer();
 }
 
 void ResultadoRetenido::QuitarFiltros() {
     filtros_.clear();
-    pasan_.resize(filas_.size());
-    for (size_t i = 0; i < filas_.size(); ++i) pasan_[i] = int(i);
+    pasan_.resize(filas_->size());
+    for (size_t i = 0; i < filas_->size(); ++i) pasan_[i] = int(i);
     Rehacer();
 }
 
@@ -130,7 +138,7 @@ void ResultadoRetenido::Rehacer() {
     if (orden_.empty()) return;
     std::stable_sort(vista_.begin(), vista_.end(), [&](int a, int b) {
         for (const auto& [columna, descendente] : orden_) {
-            const int c = Comparar(filas_[size_t(a)][size_t(columna)], filas_[size_t(b)][size_t(columna)]);
+            const int c = Comparar((*filas_)[size_t(a)][size_t(columna)], (*filas_)[size_t(b)][size_t(columna)]);
             if (c != 0) return descendente ? c > 0 : c < 0;
         }
         return false;

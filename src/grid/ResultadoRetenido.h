@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,8 +45,8 @@ public:
     bool EsFecha(int columna) const;
 
     // Every held row, filters and ordering aside.
-    int CantidadFilas() const { return int(filas_.size()); }
-    const std::vector<Valor>& FilaRetenida(int i) const { return filas_[size_t(i)]; }
+    int CantidadFilas() const { return int(filas_->size()); }
+    const std::vector<Valor>& FilaRetenida(int i) const { return (*filas_)[size_t(i)]; }
 
     // Keeps the rows whose column `columna` (every column when < 0) contains
     // `texto` ignoring the case of every letter, accented ones included: the
@@ -70,7 +71,7 @@ public:
     const std::vector<std::pair<int, bool>>& Orden() const { return orden_; }
 
     int CantidadVista() const { return int(vista_.size()); }
-    const std::vector<Valor>& FilaVista(int posicion) const { return filas_[size_t(vista_[size_t(posicion)])]; }
+    const std::vector<Valor>& FilaVista(int posicion) const { return (*filas_)[size_t(vista_[size_t(posicion)])]; }
 
 private:
     struct Filtro {
@@ -83,7 +84,9 @@ private:
 
     bool cargado_ = false;
     std::vector<Columna> columnas_;
-    std::vector<std::vector<Valor>> filas_;
+    // The rows never change once read: copies of a held result share them.
+    std::shared_ptr<const std::vector<std::vector<Valor>>> filas_ = Sin();
+    static std::shared_ptr<const std::vector<std::vector<Valor>>> Sin();
     std::vector<Filtro> filtros_;
     std::vector<std::pair<int, bool>> orden_;
     std::vector<int> pasan_;  // held rows that pass the filters, statement order

@@ -138,6 +138,16 @@ public:
     void Redimensionar(int nuevasFilas, int nuevasColumnas) {
         nuevasFilas = std::max(nuevasFilas, 0);
         nuevasColumnas = std::max(nuevasColumnas, 0);
+        // Rows added under the last one (a footer under a page): the cells
+        // above stay where they are and the view is told of the new rows
+        // only, instead of laying the whole table out again.
+        if (nuevasColumnas == columnas && nuevasFilas > filas && filas > 1) {
+            beginInsertRows(QModelIndex(), filas - 1, nuevasFilas - 2);
+            celdas.resize(size_t(nuevasFilas) * size_t(nuevasColumnas));
+            filas = nuevasFilas;
+            endInsertRows();
+            return;
+        }
         std::vector<QString> nuevas(size_t(nuevasFilas) * size_t(nuevasColumnas));
         for (int f = 0; f < std::min(filas, nuevasFilas); ++f)
             for (int c = 0; c < std::min(columnas, nuevasColumnas); ++c)
@@ -365,6 +375,18 @@ void TablaFlex::SetBackColorDe(int fila, int columna, const QColor& color) {
     else
         modelo_->fondos.remove(ModeloCeldas::Clave(fila, columna));
     modelo_->CambioCelda(fila, columna);
+}
+
+void TablaFlex::SetBackColorFila(int fila, int desdeColumna, const QColor& color) {
+    desdeColumna = std::max(desdeColumna, 1);
+    if (fila < 1 || !modelo_->Dentro(fila, desdeColumna)) return;
+    for (int c = desdeColumna; c < modelo_->columnas; ++c) {
+        if (color.isValid())
+            modelo_->fondos.insert(ModeloCeldas::Clave(fila, c), color);
+        else
+            modelo_->fondos.remove(ModeloCeldas::Clave(fila, c));
+    }
+    emit modelo_->dataChanged(modelo_->index(fila - 1, desdeColumna - 1), modelo_->index(fila - 1, modelo_->columnas - 2));
 }
 
 void TablaFlex::SetFontBoldDe(int fila, int columna, bool negrita) {

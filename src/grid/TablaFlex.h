@@ -69,6 +69,9 @@ public:
     QColor BackColorDe(int fila, int columna) const;
     bool FontBoldDe(int fila, int columna) const;
     void SetBackColorDe(int fila, int columna, const QColor& color);
+    // The same colour on the data cells of a row from `desdeColumna` on
+    // (one change for the view, not one per cell).
+    void SetBackColorFila(int fila, int desdeColumna, const QColor& color);
     void SetFontBoldDe(int fila, int columna, bool negrita);
 
     // The width in twips of `texto` in the table's font.

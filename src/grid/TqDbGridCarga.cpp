@@ -13,11 +13,14 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHash>
+#include <QSet>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
+
+#include <array>
 
 namespace corvan {
 
@@ -256,7 +259,9 @@ void TqDbGrid::TerminarCarga() {
     filasDatos_ = tablaFlex_->Rows() - 1;
     pbar_->setValue(70);
     // 7.
-    if (!anchoColFijo_) AjustarColumnas();
+    // The widths fit the page; with a footer to come they are fitted once,
+    // after it (step 9).
+    if (!anchoColFijo_ && !pie_) AjustarColumnas();
     pbar_->setValue(80);
     // 8.
     SincronizarControles();
@@ -334,12 +339,10 @@ void TqDbGrid::AsignarOrdinal() {
     const int filas = std::min(t.Rows(), filasDatos_ + 1);
     for (int i = 1; i < filas; ++i) {
         t.SetTextMatrix(i, 0, QString::number(base + i));
-        if (pColorIntercalado && i % 2 == 0) {
-            for (int c = 1; c < t.Cols(); ++c) {
-                t.SetBackColorDe(i, c, kCaraBoton);
-                ultimaFila = i;
-                ultimaColumna = c;
-            }
+        if (pColorIntercalado && i % 2 == 0 && t.Cols() > 1) {
+            t.SetBackColorFila(i, 1, kCaraBoton);
+            ultimaFila = i;
+            ultimaColumna = t.Cols() - 1;
         }
     }
     if (ultimaFila > 0) {
@@ -362,31 +365,46 @@ void TqDbGrid::AjustarColumnas() {
     // comes near the largest are measured as drawn: kerning moves a text's
     // width by a few percent at most, so the widest one is among them.
     const QFontMetrics metricas(t.Vista()->font());
-    QHash<QChar, int> avances;
+    std::array<int, 256> latinos;  // advances of the Latin-1 characters, -1 until measured
+    latinos.fill(-1);
+    QHash<QChar, int> otros;
+    const auto avance = [&](QChar ch) {
+        if (ch.unicode() < 256) {
+            int& a = latinos[ch.unicode()];
+            if (a < 0) a = metricas.horizontalAdvance(ch);
+            return a;
+        }
+        auto it = otros.constFind(ch);
+        if (it == otros.constEnd()) it = otros.insert(ch, metricas.horizontalAdvance(ch));
+        return *it;
+    };
     const auto estimar = [&](const QString& texto) {
         int ancho = 0;
-        for (const QChar ch : texto) {
-            auto it = avances.constFind(ch);
-            if (it == avances.constEnd()) it = avances.insert(ch, metricas.horizontalAdvance(ch));
-            ancho += *it;
-        }
+        for (const QChar ch : texto) ancho += avance(ch);
         return ancho;
     };
+    std::vector<std::pair<int, int>> estimados;  // (estimated width, row)
+    estimados.reserve(size_t(t.Rows()));
     for (int c = 1; c < t.Cols(); ++c) {
         qsizetype largo = 0;
-        QHash<QString, int> estimados;  // distinct text -> estimated width
         int estimadoMayor = 0;
+        estimados.clear();
         for (int f = 0; f < t.Rows(); ++f) {
             const QString texto = t.TextMatrix(f, c);
             if (texto.size() > largo) largo = texto.size();
-            if (texto.isEmpty() || estimados.contains(texto)) continue;
+            if (texto.isEmpty()) continue;
             const int estimado = estimar(texto);
-            estimados.insert(texto, estimado);
+            estimados.emplace_back(estimado, f);
             estimadoMayor = std::max(estimadoMayor, estimado);
         }
         int mayor = 0;  // the widest text as drawn
-        for (auto it = estimados.cbegin(); it != estimados.cend(); ++it) {
-            if (it.value() * 10 >= estimadoMayor * 9) mayor = std::max(mayor, t.AnchoTexto(it.key()));
+        QSet<QString> medidos;
+        for (const auto& [estimado, f] : estimados) {
+            if (estimado * 10 < estimadoMayor * 9) continue;
+            const QString texto = t.TextMatrix(f, c);
+            if (medidos.contains(texto)) continue;
+            medidos.insert(texto);
+            mayor = std::max(mayor, t.AnchoTexto(texto));
         }
         const int ancho = t.AnchoTexto(QString(largo, QLatin1Char('X')));
         // The long-standing rule (+500 / -600 twips on the width of as many

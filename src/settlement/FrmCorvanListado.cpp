@@ -32,19 +32,12 @@ const QString kRutina = QStringLiteral("Cargar Clientes");
 int FrmCorvan::BuscaIndex(const QString& nombre) const { return corvan::BuscaIndex(tqDbGrid1_->MsFlexGrid(), nombre); }
 
 // The append-row step: one more row at the bottom, every cell of it in the
-// current colour. Pending events run while the row is coloured.
+// given colour. The block is a few rows: nothing here waits for events.
 void FrmCorvan::AgregarFila(const QColor& color) {
     TablaFlex& t = tqDbGrid1_->MsFlexGrid();
-    setCursor(Qt::WaitCursor);
     const int fila = t.Rows();
     t.SetRows(fila + 1);
-    for (int c = 0; c < t.Cols(); ++c) {
-        g_.ProcesarEventos();
-        t.SetRow(fila);
-        t.SetCol(c);
-        t.SetCellBackColor(color);
-    }
-    unsetCursor();
+    for (int c = 0; c < t.Cols(); ++c) t.SetBackColorDe(fila, c, color);
 }
 
 void FrmCorvan::CargarCPTE() {
