@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace corvan {
 
@@ -499,10 +500,50 @@ bool MotorPostgres::ActualizarPorClave(const QString& tabla, const QString& colu
     const auto marca = [](int i, const QString& tipo) {
         return tipo.isEmpty() ? QStringLiteral("$%1").arg(i) : QStringLiteral("$%1::%2").arg(i).arg(tipo);
     };
-    // Many rows per statement: UPDATE ... FROM (VALUES ...). A key repeated
-    // within one statement would be written once, not twice in order: such a
-    // row starts the next statement.
+    // Numbers travel as two arrays, one statement for the whole stretch:
+    // UPDATE ... FROM unnest($1, $2), parsed once and bound as two values.
+    // Other values go many rows per statement: UPDATE ... FROM (VALUES ...).
+    // A key repeated within one statement would be written once, not twice
+    // in order: such a row starts the next statement.
+    const auto numerico = [](const Valor& v) {
+        switch (v.tipo()) {
+            case Valor::Tipo::Nulo:
+            case Valor::Tipo::Entero:
+            case Valor::Tipo::Decimal: return true;
+            default: return false;
+        }
+    };
+    const bool enArreglos = !tipoValor.isEmpty() && !tipoClave.isEmpty() &&
+                            std::all_of(filas.begin(), filas.end(), [&](const ValorPorClave& f) { return numerico(f.valor); });
+    const QString conArreglos = QStringLiteral("UPDATE %1 SET %2 = v.valor FROM unnest($1::%3[], $2::%4[]) AS v(valor, clave) "
+                                               "WHERE %1.%5 = v.clave")
+                                    .arg(t, c, tipoValor, tipoClave, k);
+    const auto escribirArreglos = [&](size_t desde, size_t hasta, ErrorMotor* err) -> bool {
+        while (desde < hasta) {
+            QSet<qint64> claves;
+            QByteArray valores("{"), llaves("{");
+            size_t i = desde;
+            for (; i < hasta; ++i) {
+                if (claves.contains(filas[i].clave)) break;
+                claves.insert(filas[i].clave);
+                if (i > desde) {
+                    valores += ',';
+                    llaves += ',';
+                }
+                valores += filas[i].valor.EsNulo() ? QByteArray("NULL") : filas[i].valor.ComoTexto().toLatin1();
+                llaves += QByteArray::number(filas[i].clave);
+            }
+            valores += '}';
+            llaves += '}';
+            Resultado r;
+            if (!Ejecutar(conArreglos, {Valor(QString::fromLatin1(valores)), Valor(QString::fromLatin1(llaves))}, &r, err))
+                return false;
+            desde = i;
+        }
+        return true;
+    };
     const auto escribirTramo = [&](size_t desde, size_t hasta, ErrorMotor* err) -> bool {
+        if (enArreglos) return escribirArreglos(desde, hasta, err);
         while (desde < hasta) {
             QSet<qint64> claves;
             QStringList tuplas;
