@@ -200,17 +200,22 @@ inline QByteArray ExpresionComision(const char* porc, const char* importe) {
 
 // The recalculation's floor: one UPDATE for both phases (the unit's own
 // lines get COMORIG, the lines of other units' vouchers it delivered get
-// COMDEST), valid on both engines. Dates in ISO form.
+// COMDEST; a voucher settled in a phase's column keeps that phase's
+// commission, as the program leaves it), valid on both engines. Dates in ISO
+// form.
 inline QByteArray RecalculoConjunto(const QByteArray& unidad, const QByteArray& desde, const QByteArray& hasta) {
+    const QByteArray propio = "a.UNEGOCIO = '" + unidad + "' AND a.RETGAN_NRO = 0";
+    const QByteArray entregado =
+        "a.UNEGOCIO <> '" + unidad + "' AND a.UNEGOCIO_DESTINO = '" + unidad + "' AND a.RETGAN_NRO_DEST = 0";
     return "UPDATE V_MV_CPTETAREAS AS l SET "
-           "COMORIG = CASE WHEN a.UNEGOCIO = '" + unidad + "' THEN " +
+           "COMORIG = CASE WHEN " + propio + " THEN " +
            ExpresionComision("COMISIONPORC", "COMISIONIMPORTE") + " ELSE l.COMORIG END, "
-           "COMDEST = CASE WHEN a.UNEGOCIO <> '" + unidad + "' THEN " +
+           "COMDEST = CASE WHEN " + entregado + " THEN " +
            ExpresionComision("COMISIONPORCDEST", "COMISIONIMPORTEDEST") + " ELSE l.COMDEST END "
            "FROM V_MV_CPTE a, V_TA_TAREAS t "
            "WHERE a.TC = l.TC AND a.IDCOMPROBANTE = l.IDCOMPROBANTE AND t.IDTAREA = l.IDTAREA "
            "AND a.FECHA >= '" + desde + "' AND a.FECHA <= '" + hasta + "' "
-           "AND (a.UNEGOCIO = '" + unidad + "' OR a.UNEGOCIO_DESTINO = '" + unidad + "')";
+           "AND ((" + propio + ") OR (" + entregado + "))";
 }
 
 // One figure's ratio, one line.

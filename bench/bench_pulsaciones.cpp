@@ -567,6 +567,13 @@ int main(int argc, char** argv) {
             for (const auto& [que, f] : r->pulsaciones)
                 std::printf("ratio  press %-8s %-10s / floor  %6.2f   (%.1f ms vs %.1f ms)\n", qPrintable(que),
                             Nombre(m), f.press / f.piso, f.press, f.piso);
+            // Recording reads the settlement back under its lock to check and
+            // keep its figures: that read's floor is the view's.
+            const auto grabar = r->pulsaciones.find(QStringLiteral("record"));
+            const auto ver = r->pulsaciones.find(QStringLiteral("view"));
+            if (grabar != r->pulsaciones.end() && ver != r->pulsaciones.end())
+                std::printf("ratio  press %-8s %-10s / (floor + procedure read)  %6.2f\n", "record", Nombre(m),
+                            grabar->second.press / (grabar->second.piso + ver->second.piso));
             std::printf("peak memory, %s scale %d: after the listing %.1f MB, after the report %.1f MB\n", Nombre(m),
                         escala, double(r->picoListado) / 1024.0, double(r->picoReporte) / 1024.0);
             std::fflush(stdout);
