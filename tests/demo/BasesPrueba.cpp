@@ -27,6 +27,32 @@ qint64 Diezmilesimos(const QString& texto) {
     return std::llround(texto.toDouble() * 10000.0);
 }
 
+QStringList FilasComoTexto(const Tabla& t, const std::set<int>& importes) {
+    QStringList filas;
+    for (const QStringList& f : t.filas) {
+        QStringList celdas;
+        for (int i = 0; i < f.size(); ++i) {
+            if (f[i].isNull())
+                celdas << QStringLiteral("\\N");
+            else if (importes.count(i))
+                celdas << QString::number(Diezmilesimos(f[i]));
+            else
+                celdas << f[i];
+        }
+        filas << celdas.join(QLatin1Char('\t'));
+    }
+    filas.sort();
+    return filas;
+}
+
+QString UnValor(Base& base, const QString& sql) {
+    Tabla t;
+    QString error;
+    EXPECT_TRUE(base.Consultar(sql, &t, &error)) << sql.toStdString() << "\n" << error.toStdString();
+    if (t.filas.empty() || t.filas[0].isEmpty()) return QStringLiteral("<sin filas>");
+    return t.filas[0][0];
+}
+
 namespace {
 
 class Liberador : public ::testing::Environment {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <vector>
 
 #include "GeneradorDemo.h"
@@ -95,5 +96,14 @@ void LiberarAlFinal(std::function<void()> liberar);
 // Amount text as ten-thousandths: "12.5", "12.5000" and "1.25e1" give
 // 125000. A null or empty text gives 0.
 qint64 Diezmilesimos(const QString& texto);
+
+// The rows as text, for digests: cells joined by tabs, nulls as \N, the
+// columns in `importes` as whole ten-thousandths (SQLite keeps amounts as
+// REAL); the rows sorted, so that the engines' own orders do not matter.
+QStringList FilasComoTexto(const Tabla& t, const std::set<int>& importes);
+
+// The first value of the first row, "<sin filas>" when none (a test
+// failure when the statement is refused).
+QString UnValor(Base& base, const QString& sql);
 
 }  // namespace corvan::demo::prueba

@@ -31,14 +31,6 @@ QStringList ObjetosDelEsquema(Base& base) {
     return filas;
 }
 
-QString UnValor(Base& base, const QString& sql) {
-    Tabla t;
-    QString error;
-    EXPECT_TRUE(base.Consultar(sql, &t, &error)) << sql.toStdString() << "\n" << error.toStdString();
-    if (t.filas.empty() || t.filas[0].isEmpty()) return QStringLiteral("<sin filas>");
-    return t.filas[0][0];
-}
-
 bool NombraIndice(const QStringList& esquema, const QString& indice) {
     for (const QString& linea : esquema)
         if (linea.contains(indice, Qt::CaseInsensitive)) return true;

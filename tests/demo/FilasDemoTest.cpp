@@ -81,20 +81,7 @@ QString Huella(Base& base) {
     for (const Volcado& v : kVolcados) {
         const Tabla t = Filas(base, QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(v.columnas),
                                                                               QLatin1String(v.tabla)));
-        QStringList filas;
-        for (const QStringList& f : t.filas) {
-            QStringList celdas;
-            for (int i = 0; i < f.size(); ++i) {
-                if (f[i].isNull())
-                    celdas << QStringLiteral("\\N");
-                else if (v.importes.count(i))
-                    celdas << QString::number(Diezmilesimos(f[i]));
-                else
-                    celdas << f[i];
-            }
-            filas << celdas.join(QLatin1Char('\t'));
-        }
-        filas.sort();
+        const QStringList filas = FilasComoTexto(t, v.importes);
         hash.addData(QByteArray(v.tabla));
         hash.addData(QByteArray::number(static_cast<qlonglong>(filas.size())));
         hash.addData(filas.join(QLatin1Char('\n')).toUtf8());

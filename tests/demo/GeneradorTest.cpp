@@ -46,20 +46,7 @@ QString Huella(Base& base, QString* error) {
     for (const Volcado& v : kVolcados) {
         Tabla t;
         if (!base.Consultar(QString::fromLatin1(v.sql), &t, error)) return {};
-        QStringList filas;
-        for (const QStringList& f : t.filas) {
-            QStringList celdas;
-            for (int i = 0; i < f.size(); ++i) {
-                if (f[i].isNull())
-                    celdas << QStringLiteral("\\N");
-                else if (v.importes.count(i))
-                    celdas << QString::number(Diezmilesimos(f[i]));
-                else
-                    celdas << f[i];
-            }
-            filas << celdas.join(QLatin1Char('\t'));
-        }
-        filas.sort();
+        const QStringList filas = FilasComoTexto(t, v.importes);
         hash.addData(QByteArray(v.sql));
         hash.addData(QString::number(filas.size()).toUtf8());
         hash.addData(filas.join(QLatin1Char('\n')).toUtf8());
@@ -114,14 +101,6 @@ std::unique_ptr<Base> Abrir(BaseTemporal* b) {
     auto base = b->Abrir(&error);
     EXPECT_TRUE(base) << error.toStdString();
     return base;
-}
-
-QString UnValor(Base& base, const QString& sql) {
-    Tabla t;
-    QString error;
-    EXPECT_TRUE(base.Consultar(sql, &t, &error)) << sql.toStdString() << "\n" << error.toStdString();
-    if (t.filas.empty() || t.filas[0].isEmpty()) return QStringLiteral("<sin filas>");
-    return t.filas[0][0];
 }
 
 TEST(Generador, LaMismaEscalaDaLasMismasFilasEnAmbosMotores) {
