@@ -4,6 +4,7 @@
 
 #include "DataAccess.h"
 #include "GeneradorDemo.h"
+#include "motores/MotorSqlite.h"
 #include "Recordset.h"
 #include "TextoSqlite.h"
 #include "TiposAdo.h"
@@ -70,12 +71,17 @@ inline long RecorrerFilas(sqlite3_stmt* st) {
     return filas;
 }
 
+// A bare connection gets the page cache the program's connections have, so a
+// floor and the press it measures read through caches of the same size.
+inline void CacheDelPrograma(sqlite3* db) { sqlite3_exec(db, kPragmaCacheSqlite, nullptr, nullptr, nullptr); }
+
 // The floor: the engine's own statement with text parameters, on a fresh
 // read-only connection.
 inline long PisoSqlite(const QString& archivo, const QByteArray& sql, const std::vector<QByteArray>& params) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     corvan::texto::RegistrarTextoSqlite(db);  // the schema's text collation, as the engine registers it
+    CacheDelPrograma(db);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
     for (size_t i = 0; i < params.size(); ++i)

@@ -194,6 +194,7 @@ long Piso(const QString& base, const QString& salida, std::vector<std::vector<Ce
     if (!enMemoria || enMemoria->empty()) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        bench::CacheDelPrograma(db);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM LISTADO", -1, &st, nullptr);
         lxw_workbook* libro = nullptr;

@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(archivo));
         return 1;
     }
+    bench::CacheDelPrograma(db);
 
     TqDbGrid grilla(g);
     grilla.resize(1200, 700);

@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     corvan::texto::RegistrarTextoSqlite(db);
+    bench::CacheDelPrograma(db);
     sqlite3_busy_timeout(db, 30000);
     const QByteArray conjunto = bench::RecalculoConjunto(kUnidad, desdeIso, hastaIso);
     const auto limpiar = [&] { Exec(db, "UPDATE V_MV_CPTETAREAS SET COMORIG = -1, COMDEST = -1"); };

@@ -88,6 +88,7 @@ public:
         if (m == Engine::SQLite) {
             sqlite3_open_v2(destino.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
             texto::RegistrarTextoSqlite(db_);
+            bench::CacheDelPrograma(db_);
             sqlite3_busy_timeout(db_, 30000);
         } else {
             pg_ = PQconnectdb(destino.toUtf8().constData());

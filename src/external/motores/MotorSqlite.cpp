@@ -248,8 +248,9 @@ bool MotorSqlite::Abrir(const ParametrosConexion& p, ErrorMotor* e) {
     // WAL lets readers go on while another workstation writes; NORMAL sync is
     // durable enough with WAL and much faster.
     char* msg = nullptr;
-    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", nullptr,
-                     nullptr, &msg) != SQLITE_OK) {
+    const QByteArray pragmas =
+        QByteArray("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; ") + kPragmaCacheSqlite;
+    if (sqlite3_exec(db_, pragmas.constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
         e->nativo = 4060;
         e->descripcion = QStringLiteral("No se puede abrir la base de datos \"%1\": %2")
                              .arg(p.baseDeDatos, QString::fromUtf8(msg ? msg : "error"));

@@ -15,6 +15,12 @@ struct sqlite3_stmt;
 
 namespace corvan {
 
+// The page cache each connection keeps, as PRAGMA cache_size takes it
+// (negative: KiB). A year of a unit's vouchers and task lines is read,
+// written and read again by one press; SQLite's default (2 MiB) sends most
+// of those pages back to the operating system between the passes.
+inline constexpr const char* kPragmaCacheSqlite = "PRAGMA cache_size=-65536";
+
 class MotorSqlite : public Motor {
 public:
     MotorSqlite();
