@@ -4,7 +4,9 @@
 -- TQ_TAREAS_ENCOMIENDAS(desde, hasta, unidad, liquidacion): the vouchers of a
 -- settlement, one row per voucher, ordered by FECHA, TC, IDCOMPROBANTE.
 --   ?1 desde, ?2 hasta: ISO dates ('yyyy-mm-dd'; the data layer converts the
---      operator's short form); the period includes both days.
+--      operator's short form); the period includes both days. The day
+--      after 9999-12-31 is no date to SQLite: that last day ends before the
+--      text '9999-12-32', above any time of it.
 --   ?3 unidad: the business unit, four characters.
 --   ?4 liquidacion: '0' for a settlement being prepared: the unit's own
 --      vouchers of the period that no settlement of the unit covers yet
@@ -29,7 +31,7 @@ WITH ELEGIDOS (TC, IDCOMPROBANTE, PROPIO) AS (
       FROM V_MV_CPTE c
      WHERE CAST(?4 AS INTEGER) = 0
        AND c.UNEGOCIO = ?3
-       AND c.FECHA >= date(?1) AND c.FECHA < date(?2, ''+1 day'')
+       AND c.FECHA >= date(?1) AND c.FECHA < CASE WHEN date(?2) = ''9999-12-31'' THEN ''9999-12-32'' ELSE date(?2, ''+1 day'') END
        AND (c.RETGAN_NRO = 0 OR c.RETGAN_NRO IS NULL)
        AND c.TC NOT IN (''OPG'', ''PG'')
     UNION ALL
@@ -39,7 +41,7 @@ WITH ELEGIDOS (TC, IDCOMPROBANTE, PROPIO) AS (
        AND c.UNEGOCIO_DESTINO = ?3
        AND c.UNEGOCIO <> ?3
        AND c.CVTA = ''ZDST''
-       AND c.FECHA >= date(?1) AND c.FECHA < date(?2, ''+1 day'')
+       AND c.FECHA >= date(?1) AND c.FECHA < CASE WHEN date(?2) = ''9999-12-31'' THEN ''9999-12-32'' ELSE date(?2, ''+1 day'') END
        AND (c.RETGAN_NRO_DEST = 0 OR c.RETGAN_NRO_DEST IS NULL)
        AND c.TC NOT IN (''OPG'', ''PG'')
     UNION ALL
@@ -94,7 +96,7 @@ UPDATE V_MV_CPTE
     SELECT c.rowid
       FROM V_MV_CPTE c
      WHERE c.UNEGOCIO = ?3
-       AND c.FECHA >= date(?1) AND c.FECHA < date(?2, ''+1 day'')
+       AND c.FECHA >= date(?1) AND c.FECHA < CASE WHEN date(?2) = ''9999-12-31'' THEN ''9999-12-32'' ELSE date(?2, ''+1 day'') END
        AND (c.RETGAN_NRO = 0 OR c.RETGAN_NRO IS NULL)
        AND c.TC NOT IN (''OPG'', ''PG'')
     UNION ALL
@@ -103,7 +105,7 @@ UPDATE V_MV_CPTE
      WHERE c.UNEGOCIO_DESTINO = ?3
        AND c.UNEGOCIO <> ?3
        AND c.CVTA = ''ZDST''
-       AND c.FECHA >= date(?1) AND c.FECHA < date(?2, ''+1 day'')
+       AND c.FECHA >= date(?1) AND c.FECHA < CASE WHEN date(?2) = ''9999-12-31'' THEN ''9999-12-32'' ELSE date(?2, ''+1 day'') END
        AND (c.RETGAN_NRO_DEST = 0 OR c.RETGAN_NRO_DEST IS NULL)
        AND c.TC NOT IN (''OPG'', ''PG''))
 RETURNING TC, IDCOMPROBANTE

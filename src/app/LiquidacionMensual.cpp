@@ -72,7 +72,10 @@ int LiquidacionMensual::Correr(const OpcionesLiquidacion& o) {
     const Regional& regional = g_.RegionalUsuario();
     const auto desde = regional.LeerFecha(o.desde);
     const auto hasta = regional.LeerFecha(o.hasta);
-    if (!desde || !hasta) {
+    // A period is whole days: a time of day would cut the first or last day
+    // differently for the recalculation and for the listing.
+    const auto conHora = [](const QString& t) { return t.simplified().contains(QLatin1Char(' ')); };
+    if (!desde || !hasta || conHora(o.desde) || conHora(o.hasta)) {
         Decir(QStringLiteral("El período no es válido: %1 al %2 (use dd/mm/aaaa).").arg(o.desde, o.hasta));
         return 1;
     }

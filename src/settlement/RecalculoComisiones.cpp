@@ -23,25 +23,33 @@ const QString kDesdeLineas =
     QStringLiteral(" dbo.V_MV_CpteTareas b ON a.TC = b.TC AND a.IDCOMPROBANTE = b.IDCOMPROBANTE INNER JOIN ") +
     QStringLiteral(" dbo.V_TA_Tareas ON b.IDTAREA = dbo.V_TA_Tareas.IdTarea ");
 
-QString PeriodoLineas(const QString& desde, const QString& hasta) {
-    return QStringLiteral(" WHERE FECHA >= ") + Literal(desde) + QStringLiteral(" and FECHA <= ") + Literal(hasta);
+// The period is whole days, as the listing and the recording take it: up to
+// the start of the day after `hasta`, so a voucher of the last day that
+// carries a time of day is recalculated too. The last day a date holds has
+// no day after it: no upper bound then.
+QString PeriodoLineas(const QString& desde, const QString& hasta, const Regional& regional) {
+    const QString inicio = QStringLiteral(" WHERE FECHA >= ") + Literal(desde);
+    const std::optional<QDateTime> fin = regional.LeerFecha(hasta);
+    if (!fin) return inicio + QStringLiteral(" and FECHA <= ") + Literal(hasta);
+    const QDate siguiente = fin->date().addDays(1);
+    if (siguiente.year() > 9999) return inicio;
+    return inicio + QStringLiteral(" and FECHA < ") + Literal(siguiente.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 // How many task lines of the phase belong to vouchers already settled in the
 // phase's column (they are left as they were settled).
-QString SentenciaLiquidadas(const QString& desde, const QString& hasta, const QString& filtroUnidad,
-                            const QString& columnaLiquidacion) {
-    return QStringLiteral("SELECT COUNT(*) AS LINEAS") + kDesdeLineas + PeriodoLineas(desde, hasta) + filtroUnidad +
+QString SentenciaLiquidadas(const QString& periodo, const QString& filtroUnidad, const QString& columnaLiquidacion) {
+    return QStringLiteral("SELECT COUNT(*) AS LINEAS") + kDesdeLineas + periodo + filtroUnidad +
            QStringLiteral(" AND a.") + columnaLiquidacion + QStringLiteral(" <> 0");
 }
 
-QString SentenciaLineas(const QString& desde, const QString& hasta, const QString& filtroUnidad) {
+QString SentenciaLineas(const QString& periodo, const QString& filtroUnidad) {
     return QStringLiteral(
                "SELECT a.idcomprobante, b.ID,b.costo, b.valorhora_s_iva, a.UNEGOCIO, a.UNEGOCIO_DESTINO, b.IDTAREA, "
                "dbo.V_TA_Tareas.ComisionPorc, dbo.V_TA_Tareas.ComisionImporte,") +
            QStringLiteral(" b.Cantidad,") +
            QStringLiteral(" dbo.V_TA_Tareas.ComisionPorcDest , dbo.V_TA_Tareas.ComisionImporteDest, dbo.V_TA_Tareas.PorUd ") +
-           kDesdeLineas + PeriodoLineas(desde, hasta) + filtroUnidad;
+           kDesdeLineas + periodo + filtroUnidad;
 }
 
 struct Fase {
@@ -251,11 +259,12 @@ ResultadoRecalculo RecalcularComisiones(ModGlobal& g, const EntradaRecalculo& e,
                                   QStringLiteral(" and UNEGOCIO_DESTINO = ") + unidad + QStringLiteral(")");
     const QString libreOrigen = QStringLiteral(" AND (a.RETGAN_NRO = 0 OR a.RETGAN_NRO IS NULL)");
     const QString libreDestino = QStringLiteral(" AND (a.RETGAN_NRO_DEST = 0 OR a.RETGAN_NRO_DEST IS NULL)");
-    const Fase origen{SentenciaLineas(r.fechaDesde, r.fechaHasta, filtroOrigen + libreOrigen + orden),
-                      SentenciaLiquidadas(r.fechaDesde, r.fechaHasta, filtroOrigen, QStringLiteral("RETGAN_NRO")),
+    const QString periodo = PeriodoLineas(r.fechaDesde, r.fechaHasta, g.RegionalUsuario());
+    const Fase origen{SentenciaLineas(periodo, filtroOrigen + libreOrigen + orden),
+                      SentenciaLiquidadas(periodo, filtroOrigen, QStringLiteral("RETGAN_NRO")),
                       QStringLiteral("ComisionPorc"), QStringLiteral("ComisionImporte"), QStringLiteral("ComOrig")};
-    const Fase destino{SentenciaLineas(r.fechaDesde, r.fechaHasta, filtroDestino + libreDestino + orden),
-                       SentenciaLiquidadas(r.fechaDesde, r.fechaHasta, filtroDestino, QStringLiteral("RETGAN_NRO_DEST")),
+    const Fase destino{SentenciaLineas(periodo, filtroDestino + libreDestino + orden),
+                       SentenciaLiquidadas(periodo, filtroDestino, QStringLiteral("RETGAN_NRO_DEST")),
                        QStringLiteral("Comisionporcdest"), QStringLiteral("ComisionImportedest"),
                        QStringLiteral("ComDest")};
 

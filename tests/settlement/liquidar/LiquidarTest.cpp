@@ -289,6 +289,27 @@ TEST_P(Liquidar, GrabaLoQueLaPantallaGrabaUnaVezYElResumenTraeLasCifras) {
     EXPECT_EQ(Libros().size(), 4) << "only a new summary";
 }
 
+// The last day a date column holds is a day like any other: its vouchers
+// are recalculated, listed and stamped, whatever their time.
+TEST_P(Liquidar, ElUltimoDiaPosibleEntraEnElPeriodo) {
+    Ejecutar(da(), QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, UNEGOCIO, UNEGOCIO_DESTINO, CVTA, NETO, "
+                                  "IVA, TOTAL, RETGAN_NRO, RETGAN_NRO_DEST) VALUES ('FC', 'A4', '31/12/9999 10:00', '0001', "
+                                  "'0002', 'ZCON', 50, 0, 50, 0, 0)"));
+    Ejecutar(da(), QStringLiteral("INSERT INTO V_MV_CPTETAREAS (ID, TC, IDCOMPROBANTE, IDTAREA, CANTIDAD, COSTO, "
+                                  "VALORHORA_S_IVA, COMORIG, COMDEST) VALUES (7, 'FC', 'A4', 'FLE', 1, 0, 50, 99, 99)"));
+    const Salida s = Correr({QStringLiteral("--desde"), kDesde, QStringLiteral("--hasta"), QStringLiteral("31/12/9999"),
+                             QStringLiteral("--unidades"), QStringLiteral("0001"), QStringLiteral("--grabar"),
+                             QStringLiteral("--carpeta"), carpeta_.filePath(QStringLiteral("libros"))});
+    ASSERT_EQ(s.codigo, 0) << s.errores.toStdString();
+    // By hand: the month's 3 vouchers, A3 (cash 100, commission 10) and A4
+    // (cash 50, commission 5): collected 181.50 + 150, commissions 47.50.
+    EXPECT_EQ(Linea(s, "0001"), QStringLiteral("0001 Casa Central 5 573,50 47,50 284,00 1 grabada"));
+    EXPECT_EQ(Filas(da(), QStringLiteral("SELECT IDCOMPROBANTE, RETGAN_NRO FROM V_MV_CPTE WHERE UNEGOCIO = '0001' "
+                                         "ORDER BY IDCOMPROBANTE")),
+              (QStringList{"A1|1", "A2|1", "A3|1", "A4|1"}));
+    EXPECT_EQ(Filas(da(), QStringLiteral("SELECT COMORIG FROM V_MV_CPTETAREAS WHERE ID = 7")), QStringList{"5.0000"});
+}
+
 TEST_P(Liquidar, UnaUnidadRechazadaNoFrenaALasOtrasYTerminaConUno) {
     Rechazar(QStringLiteral("INSERT"), QStringLiteral("V_MV_CORVAN"), QStringLiteral("NEW.unegocio = '0001'"),
              QStringLiteral("unidad 0001 bloqueada"));
@@ -461,6 +482,9 @@ TEST_P(Liquidar, UnPedidoMalFormadoTerminaConUnoSinTocarNada) {
         {"unidades_y_todas", {"--desde", kDesde, "--hasta", kHasta, "--todas", "--unidades", "0001", "--grabar"}},
         {"sin_unidades", {"--desde", kDesde, "--hasta", kHasta, "--grabar"}},
         {"fecha_imposible", {"--desde", "31/02/2026", "--hasta", kHasta, "--todas", "--grabar"}},
+        // A period is whole days: a time would cut a day in two.
+        {"desde_con_hora", {"--desde", "02/11/2026 10:00", "--hasta", kHasta, "--todas", "--grabar"}},
+        {"hasta_con_hora", {"--desde", kDesde, "--hasta", "30/11/2026 23:59:59", "--todas", "--grabar"}},
         {"periodo_al_reves", {"--desde", kHasta, "--hasta", kDesde, "--todas", "--grabar"}},
         {"argumento_desconocido", {"--desde", kDesde, "--hasta", kHasta, "--todas", "--grabar", "--clave", "x"}},
     };
