@@ -11,6 +11,7 @@
 // program alive.
 
 #include "FrmCorvan.h"
+#include "LineaComandos.h"
 #include "ModGlobal.h"
 #include "OperadorQt.h"
 #include "frmPlanillaDatos.h"
@@ -23,6 +24,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <vector>
 #include <cstdio>
 #include <strings.h>
 #include <sys/socket.h>
@@ -65,17 +67,34 @@ void TerminarConSenales(QApplication& app, QWidget* pantalla) {
 
 // Covers the "@Password" values of the arguments with "*" once they have
 // been read, so that the process list (ps, /proc/<pid>/cmdline) no longer
-// shows them for the rest of the program's life.
+// shows them for the rest of the program's life. A value is covered up to
+// the next key of the line (or the argument's end), not only up to its
+// first ";": a password holding ";" is read only in part, but all of it is
+// the operator's secret.
 void TaparPassword(int argc, char** argv) {
     static const char kClave[] = "@password";
     const size_t largoClave = sizeof kClave - 1;
+    std::vector<QByteArray> otras;
+    for (const QString& c : corvan::ClavesLineaComandos())
+        if (c.compare(QLatin1String(kClave), Qt::CaseInsensitive) != 0) otras.push_back(c.toLatin1());
+    const auto esOtraClave = [&otras](const char* p) {
+        for (const QByteArray& c : otras)
+            if (::strncasecmp(p, c.constData(), static_cast<size_t>(c.size())) == 0) return true;
+        return false;
+    };
     for (int i = 1; i < argc; ++i) {
         for (char* p = argv[i]; *p; ++p) {
             if (::strncasecmp(p, kClave, largoClave) != 0) continue;
             p += largoClave;
             if (*p == '=') ++p;
-            for (; *p && *p != ';'; ++p) *p = '*';
-            if (!*p) break;
+            char* fin = p;
+            while (*fin && !esOtraClave(fin)) ++fin;
+            // The ";" that closes the value stays, as the line was written.
+            char* tapado = fin;
+            if (tapado > p && tapado[-1] == ';') --tapado;
+            for (char* q = p; q < tapado; ++q) *q = '*';
+            if (!*fin) break;
+            p = fin - 1;  // the next key is read from its "@"
         }
     }
 }

@@ -56,8 +56,15 @@ QString LineaSinPassword(const QString& linea) {
     const qsizetype posicion = linea.indexOf(kPassword, 0, Qt::CaseInsensitive);
     if (posicion < 0) return linea;
     const qsizetype inicio = posicion + kPassword.size();
-    qsizetype fin = linea.indexOf(QLatin1Char(';'), inicio);
-    if (fin < 0) fin = linea.size();
+    // The value goes up to the next key (its ";" stays): a password holding
+    // ";" is read only in part, but all of it is the operator's secret.
+    qsizetype fin = linea.size();
+    for (const QString& clave : ClavesLineaComandos()) {
+        if (clave == kPassword) continue;
+        const qsizetype otra = linea.indexOf(clave, inicio, Qt::CaseInsensitive);
+        if (otra >= 0 && otra < fin) fin = otra;
+    }
+    if (fin > inicio && linea.at(fin - 1) == QLatin1Char(';')) --fin;
     if (fin == inicio) return linea;
     return linea.left(inicio) + QLatin1Char('=') + linea.mid(fin);
 }

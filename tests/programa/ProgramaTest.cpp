@@ -156,7 +156,9 @@ TEST(TerminarConSenal, SigtermCierraAunqueHayaUnCuadroDeMensajeAbierto) {
     e.insert(QStringLiteral("CORVAN_DATOS"), base.Ajustes().carpetaDatos);
     QProcess p;
     p.setProcessEnvironment(e);
-    const QString clave = QStringLiteral("Clave-Sigterm-91");
+    // A password holding ";" is read only up to it, but none of it may stay
+    // in the process list.
+    const QString clave = QStringLiteral("Clave-Sigterm;91=Zq'Ñ!");
     p.start(kPrograma, {QStringLiteral("@Server=(local);@DbName=%1;@Usuario=SA;@Password=%2;@Caja=1;")
                             .arg(base.NombreBase(), clave)});
     ASSERT_TRUE(p.waitForStarted());
@@ -170,8 +172,9 @@ TEST(TerminarConSenal, SigtermCierraAunqueHayaUnCuadroDeMensajeAbierto) {
     QFile lineaProceso(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
     ASSERT_TRUE(lineaProceso.open(QIODevice::ReadOnly));
     const QByteArray argumentos = lineaProceso.readAll();
-    EXPECT_TRUE(argumentos.contains("@Password=****************;")) << argumentos.toStdString();
-    EXPECT_FALSE(argumentos.contains(clave.toUtf8())) << argumentos.toStdString();
+    EXPECT_TRUE(argumentos.contains(";@Password=***********************;@Caja=1;")) << argumentos.toStdString();
+    for (const char* parte : {"Clave-Sigterm", "91=Zq"})
+        EXPECT_FALSE(argumentos.contains(parte)) << argumentos.toStdString();
     ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(30000)) << "SIGTERM did not end the program";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

@@ -259,3 +259,25 @@ TEST(LecturaDeLineaAlAzar, NuncaFallaYMantieneSusInvariantes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line without its password, as it is stored and shown: the whole value
+// goes, up to the next key, even when it holds ";" (the reader takes only
+// its first part, but all of it is the operator's secret).
+TEST(LineaSinPassword, QuitaElValorEnteroHastaLaClaveSiguiente) {
+    const struct {
+        const char* linea;
+        const char* esperada;
+    } casos[] = {
+        {"@Usuario=SA;@Password=Secreto99;@Caja=1;", "@Usuario=SA;@Password=;@Caja=1;"},
+        {"@Usuario=SA;@Password=Pw;9=Zq'Ñ!7731;@Caja=1;", "@Usuario=SA;@Password=;@Caja=1;"},
+        {"@Usuario=SA;@Password=Pw;9=Zq'Ñ!7731;", "@Usuario=SA;@Password=;"},
+        {"@Password=Pw;9=Zq;@usuariologeado=X;", "@Password=;@usuariologeado=X;"},
+        {"@Usuario=SA;@Password=SinFin", "@Usuario=SA;@Password="},
+        {"@Usuario=SA;@Caja=1;", "@Usuario=SA;@Caja=1;"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(LineaSinPassword(QString::fromUtf8(c.linea)), QString::fromUtf8(c.esperada)) << c.linea;
+}
+
+}  // namespace
