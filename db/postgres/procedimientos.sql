@@ -145,3 +145,29 @@ $$;
 COMMENT ON FUNCTION tq_sellar_liquidacion(text, text, text, text) IS
     'Stamps the settlement number on the vouchers tq_tareas_encomiendas lists with liquidacion ''0'' '
     'for the same unit and period; one row per voucher stamped.';
+
+-- tq_alinear_identidades(): puts the row-id sequences of the settlement
+-- tables past their highest id. A database restored from a copy, or a server
+-- stopped at once, can leave a sequence behind its rows, and every INSERT
+-- would then collide on the row id. The upgrade runs it (below); a recording
+-- whose settlement row collided on its id, not on its number, runs it and
+-- tries once more. A sequence already ahead stays where it is.
+CREATE OR REPLACE FUNCTION tq_alinear_identidades() RETURNS integer
+LANGUAGE plpgsql AS $$
+DECLARE
+    tabla text;
+    secuencia text;
+    alineadas integer := 0;
+BEGIN
+    FOREACH tabla IN ARRAY ARRAY['v_mv_corvan', 'v_mv_corvan_anuladas'] LOOP
+        secuencia := pg_get_serial_sequence(tabla, 'id');
+        CONTINUE WHEN secuencia IS NULL;
+        EXECUTE format('SELECT setval(%L, GREATEST((SELECT COALESCE(MAX(id), 0) FROM %I), '
+                       '(SELECT last_value FROM %s), 1))', secuencia, tabla, secuencia);
+        alineadas := alineadas + 1;
+    END LOOP;
+    RETURN alineadas;
+END
+$$;
+
+SELECT tq_alinear_identidades();

@@ -87,7 +87,37 @@ struct Grabacion {
     qint64 comprobantes = 0;
     CifrasLiquidacion cifras;
     Fallo fallo;
+    // The settlement row's INSERT broke a unique key (NumeroOcupado): which
+    // one is checked afterwards, since only the number's means the number
+    // is taken.
+    std::optional<ErrorAdo> claveDuplicada;
 };
+
+// Whether a settlement row holds the number (read after a unique-key
+// refusal of the settlement row, outside its transaction).
+std::optional<bool> FilaConNumero(DataAccess& da, const QString& numero) {
+    Recordset rs;
+    if (!da.AbrirConsulta(QStringLiteral("SELECT LIQUIDACION FROM V_MV_CORVAN WHERE LIQUIDACION = ") + numero, rs,
+                          nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly))
+        return std::nullopt;
+    const bool hay = !rs.Eof();
+    da.CerrarRecordset(rs);
+    return hay;
+}
+
+// Puts the settlement tables' row-id sequences past their rows on
+// PostgreSQL (a database restored from a copy, or a server stopped at once,
+// can leave one behind, and every INSERT then collides on the id). False
+// where there is nothing to align, or it could not be done.
+bool AlinearIdentidades(DataAccess& da) {
+    if (da.Conexion()->motor().Dialecto() != dialecto::Motor::Postgres) return false;
+    Recordset rs;
+    if (!da.AbrirConsulta(QStringLiteral("SELECT tq_alinear_identidades() AS HECHO"), rs, nullptr,
+                          ado::adOpenForwardOnly, ado::adLockReadOnly))
+        return false;
+    da.CerrarRecordset(rs);
+    return true;
+}
 
 QString TextoDe(const Valor& v) { return v.EsNulo() ? QString() : v.ComoTexto(); }
 
@@ -145,8 +175,10 @@ Grabacion IntentarGrabar(ModGlobal& g, const EntradaGrabacion& e, const QString&
                               QLatin1Char(',') + Literal(g.UsuarioLogeado) + QStringLiteral(",0,") +
                               Literal(FormKit::RellenarCeros(unidad, 4)) + QLatin1Char(')');
     if (!c->Ejecutar(insercion)) {
-        if (c->Errors().Item(0).NativeError == kClaveDuplicada)
+        if (c->Errors().Item(0).NativeError == kClaveDuplicada) {
+            r.claveDuplicada = c->Errors().Item(0);
             return terminar(ResultadoGrabacion::Estado::NumeroOcupado);
+        }
         return fallar(Fallo::Clase::Informado);
     }
 
@@ -397,8 +429,22 @@ ResultadoGrabacion GrabarLiquidacion(ModGlobal& g, const EntradaGrabacion& e) {
     const QString numero = NumeroNormalizado(e.numero);
 
     bool reintentoSerializacion = true;
+    bool identidadesAlineadas = false;
     for (;;) {
-        const Grabacion intento = IntentarGrabar(g, e, numero, unidad, desde, hasta);
+        Grabacion intento = IntentarGrabar(g, e, numero, unidad, desde, hasta);
+        if (intento.claveDuplicada) {
+            // Only the number's key means the number is taken. Another key
+            // (the row id, its sequence left behind the rows) is aligned and
+            // the recording tried once more; after that it is an error.
+            const std::optional<bool> conNumero = FilaConNumero(g.Datos(), numero);
+            if (conNumero && !*conNumero) {
+                if (!identidadesAlineadas && AlinearIdentidades(g.Datos())) {
+                    identidadesAlineadas = true;
+                    continue;
+                }
+                intento.fallo = Fallo::Informado(*intento.claveDuplicada);
+            }
+        }
         const Fallo& f = intento.fallo;
         if (f.clase == Fallo::Clase::Ninguno) {
             r.estado = intento.estado;

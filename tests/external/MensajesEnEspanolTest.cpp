@@ -146,3 +146,58 @@ TEST_F(ConexionPerdida, UnaTransaccionCortadaNoSeConfirmaNiSeAplicaAMedias) {
 }
 
 }  // namespace
+
+namespace {
+
+// A statement the engine refuses is told in a Spanish sentence first, on
+// either engine, with the engine's own text after it where it has one; a
+// wrong number of arguments to a procedure is not "procedure not found".
+struct CasoRechazo {
+    const char* nombre;
+    const char* sql;
+    int nativoSqlite, nativoPostgres;
+    const char* frase;  // the start of the description on both engines ("" : the per-engine ones below)
+    const char* fraseSqlite;
+    const char* frasePostgres;
+};
+
+const CasoRechazo kCasosRechazo[] = {
+    {"sintaxis", "SELEC 1", 102, 102, "Sintaxis incorrecta (", "", ""},
+    {"select_sin_tablas", "SELECT *", 50000, 102, "", "La sentencia no se pudo ejecutar (no tables specified",
+     "Sintaxis incorrecta ("},
+    {"clave_repetida", "INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO,DESCRIPCION) VALUES ('0001','otra')", 2627, 2627,
+     "Infracción de la restricción de clave única (", "", ""},
+    {"procedimiento_con_menos_argumentos", "EXEC TQ_TAREAS_ENCOMIENDAS '01/01/2026'", 201, 201,
+     "El procedimiento 'TQ_TAREAS_ENCOMIENDAS' espera 4 parámetros y recibió 1.", "", ""},
+    {"procedimiento_con_mas_argumentos", "EXEC TQ_TAREAS_ENCOMIENDAS '01/01/2026','31/01/2026','0001','0','x'", 8144,
+     8144, "El procedimiento 'TQ_TAREAS_ENCOMIENDAS' espera 4 parámetros y recibió 5.", "", ""},
+    {"procedimiento_inexistente", "EXEC TQ_NO_EXISTE 1", 2812, 2812,
+     "No se encontró el procedimiento almacenado 'TQ_NO_EXISTE'.", "", ""},
+};
+
+class MensajeRechazo : public ::testing::TestWithParam<std::tuple<Backend, CasoRechazo>> {};
+
+TEST_P(MensajeRechazo, EmpiezaConUnaFraseEnEspanol) {
+    const auto& [motor, c] = GetParam();
+    BaseDePrueba base(motor);
+    ASSERT_TRUE(base.Lista()) << base.Error().toStdString();
+    auto da = base.Conectar();
+    ASSERT_TRUE(da);
+    ASSERT_TRUE(da->Ejecutar(QStringLiteral("INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO,DESCRIPCION) VALUES ('0001','una')")));
+    Recordset rs;
+    EXPECT_FALSE(da->AbrirConsulta(QString::fromUtf8(c.sql), rs));
+    const ErrorAdo e = da->UltimoError();
+    const bool sqlite = motor == Backend::SQLite;
+    EXPECT_EQ(e.NativeError, sqlite ? c.nativoSqlite : c.nativoPostgres);
+    const QString frase = QString::fromUtf8(*c.frase ? c.frase : sqlite ? c.fraseSqlite : c.frasePostgres);
+    EXPECT_TRUE(e.Description.startsWith(frase)) << e.Description.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Mensajes, MensajeRechazo,
+                         ::testing::Combine(::testing::Values(Backend::SQLite, Backend::Postgres),
+                                            ::testing::ValuesIn(kCasosRechazo)),
+                         [](const auto& info) {
+                             return NombreBackend(std::get<0>(info.param)) + "_" + std::get<1>(info.param).nombre;
+                         });
+
+}  // namespace

@@ -202,6 +202,34 @@ void MotorPostgres::LlenarError(pg_result* res, ErrorMotor* e) const {
     } else if (e->estadoSql == QLatin1String("25006")) {
         e->nativo = 3906;
         msg = QStringLiteral("No se pueden guardar cambios: la base de datos es de solo lectura (%1).").arg(msg);
+    } else if (e->nativo == 2627) {
+        // The server's text names the constraint broken: the caller can
+        // tell the number's key from the row id's.
+        msg = QStringLiteral("Infracción de la restricción de clave única (%1).").arg(msg);
+    } else if (e->nativo == 515) {
+        msg = QStringLiteral("No se puede insertar el valor NULL en la columna (%1).").arg(msg);
+    } else if (e->nativo == 547) {
+        msg = QStringLiteral("La instrucción está en conflicto con una restricción (%1).").arg(msg);
+    } else if (e->nativo == 102) {
+        msg = QStringLiteral("Sintaxis incorrecta (%1).").arg(msg);
+    } else if (e->nativo == 195) {
+        msg = QStringLiteral("No se reconoce la función o sus argumentos (%1).").arg(msg);
+    } else if (e->nativo == 245 || e->nativo == 241) {
+        msg = QStringLiteral("Error al convertir un valor (%1).").arg(msg);
+    } else if (e->nativo == 8152) {
+        msg = QStringLiteral("Los datos de texto o binarios se truncarían (%1).").arg(msg);
+    } else if (e->nativo == 8134) {
+        msg = QStringLiteral("Error de división entre cero (%1).").arg(msg);
+    } else if (e->nativo == 1205) {
+        msg = QStringLiteral("La transacción chocó con la de otra estación de trabajo y se deshizo (%1).").arg(msg);
+    } else if (e->nativo == 3930) {
+        msg = QStringLiteral("La transacción ya no es válida: un error anterior la anuló (%1).").arg(msg);
+    } else if (e->nativo == 50000 && !e->estadoSql.startsWith(QLatin1String("P0"))) {
+        // Anything else the server refuses, but what the database's own
+        // functions and triggers raise: those speak the program's language.
+        msg = QStringLiteral("El servidor de base de datos rechazó la sentencia (%1).").arg(msg);
+    } else if (msg.isEmpty()) {
+        msg = QStringLiteral("El servidor de base de datos no dio el motivo del error.");
     }
     e->descripcion = msg;
 }
@@ -262,6 +290,13 @@ bool MotorPostgres::LeerResultado(pg_result*& res, Resultado* r, ErrorMotor* e, 
         const char* n = PQcmdTuples(res);
         r->filasAfectadas = (n && *n) ? QByteArray(n).toLongLong() : -1;
         return true;
+    }
+    if (estado == PGRES_EMPTY_QUERY) {
+        // Nothing left to run once the text was translated (a bare "dbo.").
+        e->nativo = 102;
+        e->estadoSql = QStringLiteral("42000");
+        e->descripcion = QStringLiteral("Sintaxis incorrecta: la sentencia no contiene nada que ejecutar.");
+        return false;
     }
     if (estado != PGRES_TUPLES_OK) {
         LlenarError(res, e);
@@ -446,8 +481,29 @@ bool MotorPostgres::EjecutarProcedimiento(const QString& nombre, const QStringLi
                             .arg(CitarIdentificador(nombre.toLower()), marcas.join(QLatin1Char(',')));
     const bool ok = Ejecutar(sql, valores, r, e);
     if (!ok && e->nativo == 195) {
-        e->nativo = 2812;
-        e->descripcion = QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(nombre);
+        // No function takes these arguments: either there is none of that
+        // name, or it takes another number of them (asked outside a
+        // transaction only: inside one the failure has already ended it).
+        int esperados = -1;
+        if (!EnTransaccion()) {
+            const QByteArray n = nombre.toLower().toUtf8();
+            const char* vals[1] = {n.constData()};
+            pg_result* res = PQexecParams(conn_, "SELECT MIN(pronargs) FROM pg_proc WHERE proname = $1", 1, nullptr, vals,
+                                          nullptr, nullptr, 0);
+            if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 && !PQgetisnull(res, 0, 0))
+                esperados = QByteArray(PQgetvalue(res, 0, 0)).toInt();
+            PQclear(res);
+        }
+        if (esperados >= 0 && esperados != argumentos.size()) {
+            e->nativo = esperados > argumentos.size() ? 201 : 8144;
+            e->descripcion = QStringLiteral("El procedimiento '%1' espera %2 parámetros y recibió %3.")
+                                 .arg(nombre)
+                                 .arg(esperados)
+                                 .arg(argumentos.size());
+        } else {
+            e->nativo = 2812;
+            e->descripcion = QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(nombre);
+        }
     }
     return ok;
 }

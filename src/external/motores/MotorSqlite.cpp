@@ -401,6 +401,7 @@ void MotorSqlite::LlenarError(int codigo, ErrorMotor* e) const {
         e->descripcion = QStringLiteral("Sintaxis incorrecta (%1).").arg(msg);
     } else {
         e->nativo = 50000;
+        e->descripcion = QStringLiteral("La sentencia no se pudo ejecutar (%1).").arg(msg);
     }
 }
 

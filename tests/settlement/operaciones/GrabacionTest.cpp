@@ -194,6 +194,73 @@ TEST_P(Grabacion, UnaFilaDeLiquidacionSinComprobantesTambienOcupaElNumero) {
     EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 1);
 }
 
+// A unique key other than the number's broken by the settlement row is no
+// "number taken": a row id whose sequence fell behind the rows (a database
+// restored from a copy) is aligned and the recording goes through; any other
+// key is an error told with the engine's words, and nothing is stamped.
+TEST_P(Grabacion, UnaClaveUnicaQueNoEsElNumeroNoLoDaPorUsado) {
+    struct Caso {
+        const char* nombre;
+        bool soloPostgres;
+        const char* preparar;  // native statements
+        const char* deshacer;
+        Estado estado;
+    };
+    const Caso casos[] = {
+        {"otra_clave_unica", false, "CREATE UNIQUE INDEX ux_prueba_unidad ON V_MV_CORVAN (UNEGOCIO)",
+         "DROP INDEX ux_prueba_unidad", Estado::Error},
+        {"id_detras_de_las_filas", true, "", "", Estado::Grabada},
+        {"id_detras_sin_poder_alinearlo", true, "DROP FUNCTION tq_alinear_identidades()", "", Estado::Error},
+    };
+    Periodo();
+    for (const Caso& c : casos) {
+        if (c.soloPostgres && !Postgres()) continue;
+        SCOPED_TRACE(c.nombre);
+        operador().Limpiar();
+        QString error;
+        // Settlement 900 of unit 0001 holds row id 1; on PostgreSQL the id
+        // sequence is put back to its start, behind that row.
+        ASSERT_TRUE(base_->EjecutarNativo(QStringLiteral("DELETE FROM V_MV_CORVAN; INSERT INTO V_MV_CORVAN (ID, LIQUIDACION, "
+                                                         "ANULADO, UNEGOCIO) VALUES (1, 900, 0, '0001')"),
+                                          &error))
+            << error.toStdString();
+        if (Postgres()) {
+            ASSERT_TRUE(base_->EjecutarNativo(QStringLiteral("SELECT setval(pg_get_serial_sequence('v_mv_corvan', 'id'), 1, false)"),
+                                              &error))
+                << error.toStdString();
+        }
+        if (*c.preparar) {
+            ASSERT_TRUE(base_->EjecutarNativo(QString::fromUtf8(c.preparar), &error)) << error.toStdString();
+        }
+
+        const ResultadoGrabacion r = Grabar(QStringLiteral("5"));
+        EXPECT_EQ(r.estado, c.estado);
+        EXPECT_TRUE(r.numeroPropuesto.isEmpty());
+        EXPECT_FALSE(da().Conexion()->motor().EnTransaccion());
+        if (c.estado == Estado::Grabada) {
+            EXPECT_TRUE(operador().Dialogos().empty())
+                << (operador().Dialogos().empty() ? std::string() : operador().Dialogos()[0].texto.toStdString());
+            EXPECT_EQ(Con(5), (Claves{"FC/P1", "RM/P2", "TK/P3"}));
+            EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = 5 AND ID > 1")), 1);
+            ASSERT_TRUE(base_->EjecutarNativo(QStringLiteral("UPDATE V_MV_CPTE SET RETGAN_NRO = 0 WHERE RETGAN_NRO = 5; "
+                                                             "UPDATE V_MV_CPTE SET RETGAN_NRO_DEST = 0 WHERE RETGAN_NRO_DEST = 5; "
+                                                             "DELETE FROM V_MV_CORVAN_CIFRAS"),
+                                              &error))
+                << error.toStdString();
+        } else {
+            EXPECT_TRUE(Con(5).empty());
+            EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN WHERE LIQUIDACION = 5")), 0);
+            ASSERT_EQ(operador().Dialogos().size(), 1u);
+            const QString texto = operador().Dialogos()[0].texto;
+            EXPECT_TRUE(texto.contains(QStringLiteral("clave única"))) << texto.toStdString();
+            EXPECT_FALSE(texto.contains(QStringLiteral("ya fue utilizado"))) << texto.toStdString();
+        }
+        if (*c.deshacer) {
+            ASSERT_TRUE(base_->EjecutarNativo(QString::fromUtf8(c.deshacer), &error)) << error.toStdString();
+        }
+    }
+}
+
 struct CasoFallo {
     const char* nombre;
     const char* evento;
