@@ -157,14 +157,22 @@ LANGUAGE plpgsql AS $$
 DECLARE
     tabla text;
     secuencia text;
+    mayor bigint;
+    ultimo bigint;
+    llamada boolean;
     alineadas integer := 0;
 BEGIN
     FOREACH tabla IN ARRAY ARRAY['v_mv_corvan', 'v_mv_corvan_anuladas'] LOOP
         secuencia := pg_get_serial_sequence(tabla, 'id');
         CONTINUE WHEN secuencia IS NULL;
-        EXECUTE format('SELECT setval(%L, GREATEST((SELECT COALESCE(MAX(id), 0) FROM %I), '
-                       '(SELECT last_value FROM %s), 1))', secuencia, tabla, secuencia);
-        alineadas := alineadas + 1;
+        EXECUTE format('SELECT COALESCE(MAX(id), 0) FROM %I', tabla) INTO mayor;
+        EXECUTE format('SELECT last_value, is_called FROM %s', secuencia) INTO ultimo, llamada;
+        -- The next id the sequence gives is last_value, or the one after it
+        -- once it was used.
+        IF ultimo + (CASE WHEN llamada THEN 1 ELSE 0 END) <= mayor THEN
+            PERFORM setval(secuencia, mayor);
+            alineadas := alineadas + 1;
+        END IF;
     END LOOP;
     RETURN alineadas;
 END
