@@ -319,6 +319,31 @@ public:
     // Records three times, each undone but the last (untimed); the last
     // number stays recorded for the view and the report.
     Figura Grabar() {
+        // The floor first, while the listed vouchers are still unsettled
+        // (each run undone): after the presses the last number keeps them.
+        const QByteArray p = QByteArray::number(kNumeroPiso);
+        std::vector<double> pisos;
+        for (int i = 0; i < kVeces; ++i) {
+            QElapsedTimer t;
+            t.start();
+            bare_.Exec(motor_ == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
+            bare_.Exec("INSERT INTO V_MV_CORVAN (LIQUIDACION, FECHA, USUARIO, ANULADO, UNEGOCIO) VALUES (" + p +
+                       ", '2026-12-14', 'BENCH', 0, '" + kUnidad + "')");
+            bare_.Exec(bare_.Sello(kNumeroPiso));
+            bare_.Exec("INSERT INTO V_MV_CORVAN_CIFRAS (LIQUIDACION, UNEGOCIO, FECHA_DESDE, FECHA_HASTA, COMPROBANTES, "
+                       "NETO, IVA, TOTAL, CTA_CTE, PAGO_DEST, COBRADO, COMISION, A_RENDIR) VALUES (" +
+                       p + ", '" + kUnidad + "', '" + DesdeIso() + "', '" + HastaIso() +
+                       "', 1, 1, 1, 1, 1, 1, 1, 1, 1)");
+            bare_.Exec("COMMIT");
+            pisos.push_back(double(t.nsecsElapsed()) / 1e6);
+            Filas n;
+            bare_.Leer("SELECT COUNT(*) FROM V_MV_CPTE WHERE RETGAN_NRO = " + p + " OR RETGAN_NRO_DEST = " + p, {}, &n);
+            selladosPiso_ = n.empty() ? -1 : qint64(std::get<double>(n[0][0]));
+            bare_.Exec("UPDATE V_MV_CPTE SET RETGAN_NRO = 0 WHERE RETGAN_NRO = " + p);
+            bare_.Exec("UPDATE V_MV_CPTE SET RETGAN_NRO_DEST = 0 WHERE RETGAN_NRO_DEST = " + p);
+            bare_.Exec("DELETE FROM V_MV_CORVAN WHERE LIQUIDACION = " + p);
+            bare_.Exec("DELETE FROM V_MV_CORVAN_CIFRAS WHERE LIQUIDACION = " + p);
+        }
         std::vector<double> tiempos;
         for (int i = 0; i < kVeces; ++i) {
             if (i > 0) {
@@ -343,26 +368,6 @@ public:
                        " OR RETGAN_NRO_DEST = " + numero_.toUtf8(),
                    {}, &n);
         sellados_ = n.empty() ? -1 : qint64(std::get<double>(n[0][0]));
-        const QByteArray p = QByteArray::number(kNumeroPiso);
-        std::vector<double> pisos;
-        for (int i = 0; i < kVeces; ++i) {
-            QElapsedTimer t;
-            t.start();
-            bare_.Exec(motor_ == Engine::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
-            bare_.Exec("INSERT INTO V_MV_CORVAN (LIQUIDACION, FECHA, USUARIO, ANULADO, UNEGOCIO) VALUES (" + p +
-                       ", '2026-12-14', 'BENCH', 0, '" + kUnidad + "')");
-            bare_.Exec(bare_.Sello(kNumeroPiso));
-            bare_.Exec("INSERT INTO V_MV_CORVAN_CIFRAS (LIQUIDACION, UNEGOCIO, FECHA_DESDE, FECHA_HASTA, COMPROBANTES, "
-                       "NETO, IVA, TOTAL, CTA_CTE, PAGO_DEST, COBRADO, COMISION, A_RENDIR) VALUES (" +
-                       p + ", '" + kUnidad + "', '" + DesdeIso() + "', '" + HastaIso() +
-                       "', 1, 1, 1, 1, 1, 1, 1, 1, 1)");
-            bare_.Exec("COMMIT");
-            pisos.push_back(double(t.nsecsElapsed()) / 1e6);
-            bare_.Exec("UPDATE V_MV_CPTE SET RETGAN_NRO = 0 WHERE RETGAN_NRO = " + p);
-            bare_.Exec("UPDATE V_MV_CPTE SET RETGAN_NRO_DEST = 0 WHERE RETGAN_NRO_DEST = " + p);
-            bare_.Exec("DELETE FROM V_MV_CORVAN WHERE LIQUIDACION = " + p);
-            bare_.Exec("DELETE FROM V_MV_CORVAN_CIFRAS WHERE LIQUIDACION = " + p);
-        }
         std::sort(pisos.begin(), pisos.end());
         f.piso = pisos[pisos.size() / 2];
         return f;
@@ -452,6 +457,7 @@ public:
 
     int comprobantes_ = 0, vistos_ = 0;
     qint64 sellados_ = -1;
+    qint64 selladosPiso_ = -1;  // what the recording's floor stamped
     qsizetype filasLista_ = 0;
     bool reporteEscrito_ = false, propuestaOk_ = false;
     long picoListado_ = 0, picoReporte_ = 0;
@@ -482,10 +488,12 @@ int Hijo(Engine m, const QString& destino, const QString& carpeta) {
     linea("proposal", p.Propuesta());
     linea("picklist", p.Lista());
     std::printf("memory list %ld report %ld\n", p.picoListado_, p.picoReporte_);
-    std::printf("check listed %d stamped %lld viewed %d workbook %s proposal %s picklist %lld settlement %s\n",
-                p.comprobantes_, static_cast<long long>(p.sellados_), p.vistos_, p.reporteEscrito_ ? "yes" : "NO",
+    std::printf("check listed %d stamped %lld (floor %lld) viewed %d workbook %s proposal %s picklist %lld settlement %s\n",
+                p.comprobantes_, static_cast<long long>(p.sellados_), static_cast<long long>(p.selladosPiso_), p.vistos_,
+                p.reporteEscrito_ ? "yes" : "NO",
                 p.propuestaOk_ ? "yes" : "NO", static_cast<long long>(p.filasLista_), qPrintable(p.numero_));
-    const bool ok = p.comprobantes_ > 0 && p.sellados_ == p.comprobantes_ && p.vistos_ == p.comprobantes_ &&
+    const bool ok = p.comprobantes_ > 0 && p.sellados_ == p.comprobantes_ && p.selladosPiso_ == p.comprobantes_ &&
+                    p.vistos_ == p.comprobantes_ &&
                     p.reporteEscrito_ && p.propuestaOk_ && p.filasLista_ > 0;
     return ok ? 0 : 2;
 }
