@@ -14,6 +14,7 @@
 #include "LineaComandos.h"
 #include "ModGlobal.h"
 #include "OperadorQt.h"
+#include "SoloLectura.h"
 #include "frmPlanillaDatos.h"
 
 #include <QApplication>
@@ -122,14 +123,29 @@ int AbrirPlanilla(QApplication& app, corvan::ModGlobal& g, corvan::OperadorQt& o
         pantalla.close();
         return 1;
     }
-    corvan::frmPlanillaDatos planilla(g);
-    planilla.ConsultaPlanilla = consulta.sql;
-    planilla.ClavePlanilla = consulta.clave;
-    operador.FijarPadre(&planilla);
-    TerminarConSenales(app, &planilla);
-    planilla.show();
-    const int codigo = terminacionPedida ? 0 : app.exec();
-    operador.FijarPadre(nullptr);
+    int codigo = 0;
+    {
+        // The file's statement only reads: the engine refuses any write
+        // while the datasheet is open.
+        const corvan::ConexionSoloLectura soloLectura(g.Datos());
+        if (!soloLectura.Activa()) {
+            const QString error =
+                QStringLiteral("No se pudo abrir la planilla: la conexión no admite el modo de solo lectura (%1).")
+                    .arg(soloLectura.Error());
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+            std::fflush(stderr);
+            pantalla.close();
+            return 1;
+        }
+        corvan::frmPlanillaDatos planilla(g);
+        planilla.ConsultaPlanilla = consulta.sql;
+        planilla.ClavePlanilla = consulta.clave;
+        operador.FijarPadre(&planilla);
+        TerminarConSenales(app, &planilla);
+        planilla.show();
+        codigo = terminacionPedida ? 0 : app.exec();
+        operador.FijarPadre(nullptr);
+    }
     pantalla.close();
     return codigo;
 }

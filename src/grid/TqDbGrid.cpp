@@ -9,6 +9,7 @@
 #include "AlmacenDiseno.h"
 #include "ModGlobal.h"
 #include "PreferenciasGrilla.h"
+#include "SoloLectura.h"
 #include "TeclaVirtual.h"
 
 #include <QAbstractItemView>
@@ -752,6 +753,9 @@ void TqDbGrid::LeerCampos() {
 }
 
 void TqDbGrid::GrabaCampos() {
+    // The column choice is the program's own write, allowed on a datasheet's
+    // read-only connection.
+    const EscrituraPermitida permiso(g_.Datos());
     corvan::GrabaCampos(g_.Datos(), g_.Entorno().nombrePrograma, g_.Entorno().lineaComandos, g_.Datos().Usuario(),
                         c_.CamposSel, nombrePreferencia_);
     if (!retenida_) return;

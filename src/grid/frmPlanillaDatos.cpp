@@ -1,5 +1,6 @@
 #include "frmPlanillaDatos.h"
 
+#include "DialectoSql.h"
 #include "FormKit.h"
 #include "ModGlobal.h"
 #include "Recordset.h"
@@ -23,6 +24,27 @@ QString Acortar(QString t) {
     t = FormKit::Reemplazar(t, QStringLiteral("   "), QStringLiteral(" "));
     t = FormKit::Reemplazar(t, QStringLiteral("    "), QStringLiteral(" "));
     return t;
+}
+
+// The statement's first word, past blanks, comments and opening parentheses.
+QString PrimeraPalabra(const QString& sentencia) {
+    qsizetype i = 0;
+    const qsizetype n = sentencia.size();
+    for (;;) {
+        while (i < n && (sentencia.at(i).isSpace() || sentencia.at(i) == QLatin1Char('('))) ++i;
+        if (sentencia.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype fin = sentencia.indexOf(QLatin1Char('\n'), i);
+            i = fin < 0 ? n : fin + 1;
+        } else if (sentencia.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype fin = sentencia.indexOf(QLatin1String("*/"), i + 2);
+            i = fin < 0 ? n : fin + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype fin = i;
+    while (fin < n && (sentencia.at(fin).isLetterOrNumber() || sentencia.at(fin) == QLatin1Char('_'))) ++fin;
+    return fin > i ? sentencia.mid(i, fin - i) : sentencia.mid(i, 1);
 }
 
 }  // namespace
@@ -103,6 +125,25 @@ ConsultaPlanillaArchivo LeerConsultaPlanilla(const QString& ruta) {
     const QString sql = fin < 0 ? QString() : texto.mid(fin + 1).trimmed();
     if (sql.isEmpty()) {
         r.error = QStringLiteral("El archivo \"%1\" no tiene la consulta.").arg(ruta);
+        return r;
+    }
+    // A datasheet shows rows: one query, nothing that writes. The connection
+    // is read-only besides (ConexionSoloLectura); this says why up front.
+    const QStringList sentencias = dialecto::DividirLote(sql);
+    if (sentencias.size() != 1) {
+        r.error = QStringLiteral("El archivo \"%1\" tiene %2 sentencias: la planilla muestra las filas de una sola "
+                                 "consulta.")
+                      .arg(ruta)
+                      .arg(sentencias.size());
+        return r;
+    }
+    const QString palabra = PrimeraPalabra(sentencias.front());
+    static const QStringList kConsultas{QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("EXEC"),
+                                        QStringLiteral("EXECUTE")};
+    if (!kConsultas.contains(palabra.toUpper())) {
+        r.error = QStringLiteral("La planilla solo muestra filas: la consulta de \"%1\" empieza con \"%2\" y solo se "
+                                 "admiten SELECT, WITH o EXEC.")
+                      .arg(ruta, palabra);
         return r;
     }
     r.clave = m.captured(1);

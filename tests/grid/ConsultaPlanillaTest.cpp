@@ -78,7 +78,22 @@ INSTANTIATE_TEST_SUITE_P(
         CasoArchivo{"no_key_line", "SELECT * FROM T\n", "", "", "debe ser \"-- clave: <columna>\""},
         CasoArchivo{"key_that_is_no_plain_name", "-- clave: ID; DROP TABLE T\nSELECT 1", "", "",
                     "debe ser \"-- clave: <columna>\""},
-        CasoArchivo{"no_statement", "-- clave: ID\n  \n", "", "", "no tiene la consulta"}),
+        CasoArchivo{"no_statement", "-- clave: ID\n  \n", "", "", "no tiene la consulta"},
+        // A datasheet shows the rows of one query; anything else is refused
+        // with the reason.
+        CasoArchivo{"comment_then_query", "-- clave: ID\n/* ventas */ -- del mes\n(SELECT ID FROM T)", "ID",
+                    "/* ventas */ -- del mes\n(SELECT ID FROM T)", ""},
+        CasoArchivo{"common_table_expression", "-- clave: ID\nWITH x AS (SELECT 1 AS ID) SELECT * FROM x", "ID",
+                    "WITH x AS (SELECT 1 AS ID) SELECT * FROM x", ""},
+        CasoArchivo{"procedure", "-- clave: ID\nEXEC TQ_TAREAS_ENCOMIENDAS '01/01/2026','31/01/2026','0001','0'", "ID",
+                    "EXEC TQ_TAREAS_ENCOMIENDAS '01/01/2026','31/01/2026','0001','0'", ""},
+        CasoArchivo{"update", "-- clave: ID\nUPDATE T SET A = 1", "", "", "empieza con \"UPDATE\" y solo se admiten"},
+        CasoArchivo{"delete", "-- clave: ID\ndelete from T", "", "", "empieza con \"delete\""},
+        CasoArchivo{"drop_table", "-- clave: ID\nDROP TABLE T", "", "", "empieza con \"DROP\""},
+        CasoArchivo{"query_then_update", "-- clave: ID\nSELECT * FROM T; UPDATE T SET A = 1", "", "",
+                    "tiene 2 sentencias"},
+        CasoArchivo{"query_then_update_on_its_line", "-- clave: ID\nSELECT * FROM T\nINSERT INTO T VALUES (1)", "",
+                    "", "tiene 2 sentencias"}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 TEST(ArchivoDeConsulta, UnArchivoQueNoEstaSeNombraEnElMensaje) {

@@ -207,12 +207,35 @@ TEST(MenuPlanilla, AbreLaPlanillaDelArchivoORechazaElArchivo) {
         return ruta;
     };
 
-    e.insert(QStringLiteral("CORVAN_PLANILLA_SQL"), archivo("mala.sql", "SELECT * FROM V_TA_UNIDADNEGOCIO\n"));
-    const Salida mala = Correr(e, {linea});
-    ASSERT_TRUE(mala.termino);
-    EXPECT_EQ(mala.codigo, 1);
-    EXPECT_TRUE(mala.lineasError.join('\n').contains("debe ser \"-- clave: <columna>\""))
-        << mala.lineasError.join('\n').toStdString();
+    // A file the datasheet cannot show is refused with its reason, and
+    // nothing it holds is run.
+    auto unidades = [&] {
+        auto da = base.Conectar();
+        corvan::Recordset rs;
+        EXPECT_TRUE(da && da->AbrirConsulta(QStringLiteral("SELECT COUNT(*) FROM V_TA_UNIDADNEGOCIO"), rs));
+        return rs.Eof() ? -1LL : rs[0].ComoEntero();
+    };
+    const qint64 antes = unidades();
+    const struct {
+        const char* archivo;
+        QByteArray contenido;
+        const char* motivo;
+    } malas[] = {
+        {"sin_clave.sql", "SELECT * FROM V_TA_UNIDADNEGOCIO\n", "debe ser \"-- clave: <columna>\""},
+        {"borra.sql", "-- clave: CODIGO\nDELETE FROM V_TA_UNIDADNEGOCIO\n", "empieza con \"DELETE\""},
+        {"lee_y_borra.sql", "-- clave: CODIGO\nSELECT CODIGO FROM V_TA_UNIDADNEGOCIO; DELETE FROM V_TA_UNIDADNEGOCIO\n",
+         "tiene 2 sentencias"},
+    };
+    for (const auto& m : malas) {
+        SCOPED_TRACE(m.archivo);
+        e.insert(QStringLiteral("CORVAN_PLANILLA_SQL"), archivo(m.archivo, m.contenido));
+        const Salida mala = Correr(e, {linea});
+        ASSERT_TRUE(mala.termino);
+        EXPECT_EQ(mala.codigo, 1);
+        EXPECT_TRUE(mala.lineasError.join('\n').contains(QString::fromUtf8(m.motivo)))
+            << mala.lineasError.join('\n').toStdString();
+    }
+    EXPECT_EQ(unidades(), antes);
 
     e.insert(QStringLiteral("CORVAN_PLANILLA_SQL"),
              archivo("buena.sql", "-- clave: CODIGO\nSELECT CODIGO, DESCRIPCION\n  FROM V_TA_UNIDADNEGOCIO\n"));

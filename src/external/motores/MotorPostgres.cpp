@@ -1,5 +1,7 @@
 #include "MotorPostgres.h"
 
+#include "SoloLectura.h"
+
 #include "CeldasPostgres.h"
 #include "TiposAdo.h"
 
@@ -368,6 +370,8 @@ bool MotorPostgres::Reconectar(ErrorMotor* e) {
     }
     origenes_.clear();
     if (tiempoComandoSeg_ > 0) FijarTiempoComando(tiempoComandoSeg_);
+    // A new session starts read-write: the datasheet mode sets it again.
+    if (SesionSoloLectura()) PQclear(PQexec(conn_, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
     if (transaccion_) transaccionPerdida_ = true;
     return true;
 }
