@@ -9,6 +9,8 @@
 #include "TiposAdo.h"
 
 #include <QDir>
+#include <QStorageInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -95,6 +97,8 @@ int LiquidacionMensual::Correr(const OpcionesLiquidacion& o) {
         }
         exportar.FijarCarpeta(QDir(o.carpeta).absolutePath());
     }
+    // Nothing is recorded when its report could not be written afterwards.
+    if ((o.grabar || o.pdf) && !CarpetaUtilizable()) return 1;
 
     QStringList unidades;
     if (!Unidades(o, unidades)) return 1;
@@ -112,7 +116,11 @@ int LiquidacionMensual::Correr(const OpcionesLiquidacion& o) {
     Tabla();
     bool todas = true;
     for (const ResultadoUnidad& r : resultados_) todas = todas && r.correcta;
-    if (o.grabar) {
+    bool alguna = false;
+    for (const ResultadoUnidad& r : resultados_) alguna = alguna || r.correcta || !r.liquidacion.isEmpty();
+    if (o.grabar && !alguna) {
+        Decir(QStringLiteral("No se escribió el libro resumen: ninguna unidad se listó ni se grabó."));
+    } else if (o.grabar) {
         const QString resumen = ResumenEnLibro(o);
         if (resumen.isEmpty()) {
             Decir(QStringLiteral("No se pudo escribir el libro resumen."));
@@ -193,6 +201,7 @@ ResultadoUnidad LiquidacionMensual::Procesar(const OpcionesLiquidacion& o, const
     }
     if (r.comprobantes == 0) {
         r.estado = QStringLiteral("sin comprobantes");
+        InformesFaltantes(o, r);
         return r;
     }
     if (!Grabar(listado, r)) return r;
@@ -201,7 +210,7 @@ ResultadoUnidad LiquidacionMensual::Procesar(const OpcionesLiquidacion& o, const
     // number is typed: read back whole, by its number.
     Liquidacion grabada;
     const bool leida = LeerGrabada(g_, r.liquidacion, grabada) == EstadoListado::Listado;
-    if (leida) r.informe = ExportarLiquidacion(g_, *exportar_, grabada, false);
+    if (leida) r.informe = EscribirInforme(grabada, r.liquidacion);
     if (r.informe.isEmpty()) {
         r.correcta = false;
         r.estado = QStringLiteral("grabada, pero no se pudo escribir su libro");
@@ -253,6 +262,92 @@ bool LiquidacionMensual::Grabar(const Liquidacion& listado, ResultadoUnidad& r) 
     return fallar(QStringLiteral("otras estaciones tomaron los números propuestos"));
 }
 
+bool LiquidacionMensual::CarpetaUtilizable() {
+    const QString carpeta = QDir::toNativeSeparators(carpeta_);
+    if (!QDir().mkpath(carpeta_)) {
+        Decir(QStringLiteral("No se pudo crear la carpeta %1; no se grabó nada.").arg(carpeta));
+        return false;
+    }
+    QTemporaryFile prueba(QDir(carpeta_).filePath(QStringLiteral(".corvan-prueba-XXXXXX")));
+    if (!prueba.open() || prueba.write(QByteArray(4096, '\0')) != 4096 || !prueba.flush()) {
+        Decir(QStringLiteral("No se puede escribir en la carpeta %1 (%2); no se grabó nada.")
+                  .arg(carpeta, prueba.errorString()));
+        return false;
+    }
+    prueba.close();
+    // A report of a year of vouchers takes a few megabytes.
+    constexpr qint64 kEspacioMinimo = 64LL * 1024 * 1024;
+    const QStorageInfo disco(carpeta_);
+    if (disco.isValid() && disco.bytesAvailable() >= 0 && disco.bytesAvailable() < kEspacioMinimo) {
+        Decir(QStringLiteral("La carpeta %1 tiene %2 MB libres, menos de los %3 MB que pueden ocupar los libros; no se "
+                             "grabó nada.")
+                  .arg(carpeta)
+                  .arg(disco.bytesAvailable() / (1024 * 1024))
+                  .arg(kEspacioMinimo / (1024 * 1024)));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+QString DescripcionInforme(const QString& unidadConNombre, const QString& numero) {
+    return unidadConNombre + QStringLiteral(" - Liquidación de Comisiones ") + numero;
+}
+
+}  // namespace
+
+QString LiquidacionMensual::EscribirInforme(const Liquidacion& grabada, const QString& numero) {
+    const QDateTime emitida = g_.Ahora();
+    return exportar_->ExportarLibro(DescripcionInforme(grabada.UnidadConNombre(), numero), false,
+                                    [&](LibroExcel& libro) {
+                                        return LlenarLibroLiquidacion(libro, grabada, g_.RegionalUsuario(), emitida);
+                                    });
+}
+
+bool LiquidacionMensual::HayInforme(const QString& unidadConNombre, const QString& numero) const {
+    // The file name is the description's safe form, a blank and the time.
+    const QString prefijo = NombreArchivoSeguro(DescripcionInforme(unidadConNombre, numero)) + QLatin1Char(' ');
+    for (const QString& nombre : QDir(carpeta_).entryList({QStringLiteral("*.xlsx")}, QDir::Files))
+        if (nombre.startsWith(prefijo)) return true;
+    return false;
+}
+
+void LiquidacionMensual::InformesFaltantes(const OpcionesLiquidacion& o, ResultadoUnidad& r) {
+    const Regional& regional = g_.RegionalUsuario();
+    const auto desde = regional.LeerFecha(o.desde);
+    const auto hasta = regional.LeerFecha(o.hasta);
+    if (!desde || !hasta) return;
+    const auto literal = [](const QString& t) { return DataAccess::ValorSQL(Valor(t), QStringLiteral("'")); };
+    DataAccess& da = g_.Datos();
+    Recordset rs;
+    const QString sql =
+        QStringLiteral("SELECT c.LIQUIDACION FROM V_MV_CORVAN_CIFRAS c INNER JOIN V_MV_CORVAN v ON v.LIQUIDACION = "
+                       "c.LIQUIDACION WHERE c.UNEGOCIO = %1 AND c.FECHA_DESDE = %2 AND c.FECHA_HASTA = %3 ORDER BY "
+                       "c.LIQUIDACION")
+            .arg(literal(r.unidad), literal(regional.FechaCorta(desde->date())), literal(regional.FechaCorta(hasta->date())));
+    if (!da.AbrirConsulta(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly)) return;
+    QStringList numeros;
+    for (; !rs.Eof(); rs.MoveNext()) numeros << rs[0].ComoTexto();
+    da.CerrarRecordset(rs);
+    QStringList escritos;
+    for (const QString& numero : numeros) {
+        Liquidacion grabada;
+        if (LeerGrabada(g_, numero, grabada) != EstadoListado::Listado) continue;
+        if (HayInforme(grabada.UnidadConNombre(), numero)) continue;
+        const QString ruta = EscribirInforme(grabada, numero);
+        if (ruta.isEmpty()) {
+            r.correcta = false;
+            r.estado = QStringLiteral("sin comprobantes; no se pudo escribir el libro de la liquidación %1").arg(numero);
+            return;
+        }
+        r.informe = ruta;
+        escritos << numero;
+    }
+    if (!escritos.isEmpty())
+        r.estado = QStringLiteral("sin comprobantes; libro de la liquidación %1 escrito").arg(escritos.join(QStringLiteral(", ")));
+}
+
 bool LiquidacionMensual::EscribirPdf(const Liquidacion& l, ResultadoUnidad& r) {
     if (!QDir().mkpath(carpeta_)) {
         Decir(QStringLiteral("No se pudo crear la carpeta %1.").arg(QDir::toNativeSeparators(carpeta_)));
@@ -291,8 +386,9 @@ std::vector<QStringList> LiquidacionMensual::FilasResumen() const {
     qint64 comprobantes = 0;
     Importe total, comisiones, entregar;
     for (const ResultadoUnidad& r : resultados_) {
-        // A unit that failed shows no figures and counts in no total.
-        if (!r.correcta) {
+        // A unit that failed shows no figures and counts in no total; one
+        // recorded is money settled: its figures and number always show.
+        if (!r.correcta && r.liquidacion.isEmpty()) {
             filas.push_back({r.unidad, r.descripcion, QString(), QString(), QString(), QString(), QString(),
                              QStringLiteral("ERROR: ") + r.estado});
             continue;
@@ -302,7 +398,8 @@ std::vector<QStringList> LiquidacionMensual::FilasResumen() const {
         comisiones += r.comisiones;
         entregar += r.aEntregar;
         filas.push_back({r.unidad, r.descripcion, QString::number(r.comprobantes), moneda(r.totalARendir),
-                         moneda(r.comisiones), moneda(r.aEntregar), r.liquidacion, r.estado});
+                         moneda(r.comisiones), moneda(r.aEntregar), r.liquidacion,
+                         r.correcta ? r.estado : QStringLiteral("ERROR: ") + r.estado});
     }
     filas.push_back({QStringLiteral("TOTAL"), QString(), QString::number(comprobantes), moneda(total),
                      moneda(comisiones), moneda(entregar), QString(), QString()});

@@ -30,7 +30,9 @@ struct ResultadoUnidad {
     bool correcta = false;      // listed (and, when recording, recorded and reported)
     int comprobantes = 0;
     Importe totalARendir, comisiones, aEntregar;  // the totals block's figures
-    QString liquidacion;        // the number recorded; "" none
+    // The number recorded, "" none. A recorded unit's figures and number are
+    // shown and counted even when its report could not be written.
+    QString liquidacion;
     QString informe;            // the report workbook written; "" none
     QString constancia;         // the statement PDF written; "" none
     QString estado;             // for the table: "listada", "grabada", "sin comprobantes", the failure
@@ -65,6 +67,20 @@ private:
     // Writes the settlement's statement PDF into the run's folder; false
     // (told on `progreso`) when it could not.
     bool EscribirPdf(const Liquidacion& l, ResultadoUnidad& r);
+    // Whether the run's folder takes files (created when missing, written
+    // to, with room left); false, told on `progreso`, when it does not.
+    bool CarpetaUtilizable();
+    // The report workbook of recorded settlement `numero` (`grabada`, read
+    // back whole by its number), named with the number; its path, "" when
+    // not written.
+    QString EscribirInforme(const Liquidacion& grabada, const QString& numero);
+    // Whether the folder already holds the report of recorded settlement
+    // `numero` of `unidadConNombre`.
+    bool HayInforme(const QString& unidadConNombre, const QString& numero) const;
+    // A unit with nothing pending: the reports of its settlements recorded
+    // for this same period that the folder lacks (a run that recorded them
+    // could not write them) are written now.
+    void InformesFaltantes(const OpcionesLiquidacion& o, ResultadoUnidad& r);
     QString carpeta_;  // where the workbooks and PDFs go
 
     ModGlobal& g_;

@@ -8,7 +8,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QRegularExpression>
 #include <QTemporaryFile>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
 
 #include <atomic>
 #include <filesystem>
@@ -76,6 +81,23 @@ QString RutaTemporal(const QString& destino) {
                                        .arg(++contador));
     } while (QFileInfo::exists(ruta));
     return ruta;
+}
+
+int QuitarTemporalesAbandonados(const QString& carpeta) {
+    static const QRegularExpression kTemporal(QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.tmp$"));
+    int quitados = 0;
+    const QDir dir(carpeta);
+    for (const QString& nombre : dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = kTemporal.match(nombre);
+        if (!m.hasMatch()) continue;
+        bool ok = false;
+        const qint64 pid = m.captured(1).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid()) continue;
+        // A process that still runs (or one not ours to signal) keeps its file.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (QFile::remove(dir.filePath(nombre))) ++quitados;
+    }
+    return quitados;
 }
 
 bool ColocarArchivo(const QString& temporal, const QString& destino, QString* error) {

@@ -37,6 +37,10 @@ QString RutaLibre(const QString& carpeta, const QString& nombre);
 // write the workbook to before it is renamed into place.
 QString RutaTemporal(const QString& destino);
 
+// Removes from `carpeta` the temporary files of RutaTemporal left by a
+// process that no longer runs (killed while it wrote). Returns how many.
+int QuitarTemporalesAbandonados(const QString& carpeta);
+
 // Renames `temporal` to `destino`, replacing a file that is there, in one
 // step. False, with the reason in *error, when it could not; `temporal` is
 // then removed.

@@ -1,5 +1,10 @@
 #include "LibroExcel.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <xlsxwriter.h>
 
 #include <QFile>
@@ -70,10 +75,61 @@ LibroExcel::~LibroExcel() {
     if (libro_) Cerrar();
 }
 
+namespace {
+
+// The library's reason in the operator's words.
+QString Motivo(int codigo) {
+    switch (codigo) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("no hay memoria suficiente");
+        case LXW_ERROR_CREATING_XLSX_FILE:
+            return QStringLiteral("no se pudo crear el archivo (la carpeta no existe o no tiene permiso para escribir en ella)");
+        case LXW_ERROR_CREATING_TMPFILE: return QStringLiteral("no se pudo crear un archivo temporal");
+        case LXW_ERROR_READING_TMPFILE: return QStringLiteral("no se pudo leer un archivo temporal");
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            return QStringLiteral("no se pudo escribir el archivo (el disco puede estar lleno)");
+        case LXW_ERROR_ZIP_PARAMETER_ERROR:
+        case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        case LXW_ERROR_ZIP_INTERNAL_ERROR: return QStringLiteral("falló la compresión del archivo");
+        case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return QStringLiteral("un texto supera el largo que admite una celda");
+        default:
+            return QStringLiteral("error %1 de la biblioteca de libros (%2)")
+                .arg(codigo)
+                .arg(QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(codigo))));
+    }
+}
+
+// The library writes its own (English) lines to the standard error when a
+// workbook cannot be created or saved; the program tells the reason itself,
+// in Spanish, so those lines are kept off the operator's terminal.
+class SinMensajesDeLaBiblioteca {
+public:
+    SinMensajesDeLaBiblioteca() {
+        std::fflush(stderr);
+        guardado_ = ::dup(STDERR_FILENO);
+        const int nulo = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (guardado_ >= 0 && nulo >= 0) ::dup2(nulo, STDERR_FILENO);
+        if (nulo >= 0) ::close(nulo);
+    }
+    ~SinMensajesDeLaBiblioteca() {
+        std::fflush(stderr);
+        if (guardado_ < 0) return;
+        ::dup2(guardado_, STDERR_FILENO);
+        ::close(guardado_);
+    }
+    SinMensajesDeLaBiblioteca(const SinMensajesDeLaBiblioteca&) = delete;
+    SinMensajesDeLaBiblioteca& operator=(const SinMensajesDeLaBiblioteca&) = delete;
+
+private:
+    int guardado_ = -1;
+};
+
+}  // namespace
+
 bool LibroExcel::Anotar(int codigo, const char* que) {
     if (codigo == LXW_NO_ERROR) return true;
-    ultimoError_ = QStringLiteral("%1: %2").arg(QString::fromUtf8(que),
-                                                 QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(codigo))));
+    ultimoError_ = QStringLiteral("%1: %2").arg(QString::fromUtf8(que), Motivo(codigo));
     return false;
 }
 
@@ -91,7 +147,10 @@ bool LibroExcel::Crear(const QString& ruta, int hojas, bool memoriaConstante, co
     opciones.tmpdir = carpetaTemporal_.isEmpty() ? nullptr : carpetaTemporal_.data();
     opciones.use_zip64 = LXW_TRUE;  // a large export may pass 4 GB uncompressed
     const QByteArray nombre = QFile::encodeName(ruta);
-    libro_ = workbook_new_opt(nombre.constData(), &opciones);
+    {
+        const SinMensajesDeLaBiblioteca silencio;
+        libro_ = workbook_new_opt(nombre.constData(), &opciones);
+    }
     if (!libro_) {
         ultimoError_ = QStringLiteral("no se pudo crear el libro");
         return false;
@@ -291,7 +350,11 @@ bool LibroExcel::Cerrar() {
         Anotar(worksheet_set_column(hoja_, col, col, c.ancho.value_or(LXW_DEF_COL_WIDTH), FormatoDe(formatos_, estilo)),
                "columna");
     }
-    const lxw_error r = workbook_close(libro_);
+    lxw_error r = LXW_NO_ERROR;
+    {
+        const SinMensajesDeLaBiblioteca silencio;
+        r = workbook_close(libro_);
+    }
     libro_ = nullptr;
     hoja_ = nullptr;
     if (r != LXW_NO_ERROR) ok = Anotar(r, "al guardar el libro");

@@ -140,6 +140,7 @@ QString ModExportarExcel::DestinoEnCarpeta(const QString& descripcion) {
         AvisarNoSeCreo(carpeta);
         return {};
     }
+    QuitarTemporalesAbandonados(carpeta);
     return RutaLibre(carpeta, NombreArchivoExportacion(descripcion, g_.Ahora()));
 }
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -97,6 +99,30 @@ TEST(ColocarArchivo, ReemplazaElDestinoYSiFallaNoDejaElTemporal) {
 
 // Why a workbook could not be saved, by what the folder allows. /proc
 // refuses new files even to the superuser, where a permission test could not.
+// A scratch file of a process killed while it wrote is removed by the next
+// export to the folder; one of a running process, and anything else, stay.
+TEST(TemporalesAbandonados, SeQuitanSoloLosDeProcesosQueYaNoCorren) {
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    // A process that ran and ended: its pid is read while it runs.
+    QProcess dormido;
+    dormido.start(QStringLiteral("/bin/sleep"), {QStringLiteral("0.2")});
+    ASSERT_TRUE(dormido.waitForStarted());
+    const qint64 pidTerminado = dormido.processId();
+    ASSERT_TRUE(dormido.waitForFinished(10000));
+    const QString abandonado = QStringLiteral(".Informe 2026-12-14 101010.xlsx.%1-3.tmp").arg(pidTerminado);
+    const QString propio = QStringLiteral(".Otro 2026-12-14 101010.xlsx.%1-1.tmp").arg(QCoreApplication::applicationPid());
+    const QString deOtroQueCorre = QStringLiteral(".Otro 2026-12-14 101010.xlsx.1-1.tmp");
+    const QString ajeno = QStringLiteral(".notas.tmp");
+    for (const QString& n : {abandonado, propio, deOtroQueCorre, ajeno}) {
+        QFile f(QDir(carpeta.path()).filePath(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(QuitarTemporalesAbandonados(carpeta.path()), 1);
+    const QStringList quedan = QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_EQ(quedan, (QStringList{deOtroQueCorre, propio, ajeno}));
+}
+
 TEST(MotivoSinGuardar, NombraLaCausaSegunLaCarpeta) {
     QTemporaryDir escribible;
     ASSERT_TRUE(escribible.isValid());

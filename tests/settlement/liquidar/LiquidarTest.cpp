@@ -20,6 +20,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace corvan;
 using namespace corvan::prueba;
 
@@ -125,7 +129,7 @@ protected:
         return s ? s->usuario : QString();
     }
 
-    Salida Correr(const QStringList& argumentos, const BaseDePrueba& base) {
+    Salida Correr(const QStringList& argumentos, const BaseDePrueba& base, qint64 limiteArchivos = 0) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("HOME"), carpeta_.path());
         e.insert(QStringLiteral("XDG_CONFIG_HOME"), carpeta_.filePath(QStringLiteral("config")));
@@ -147,6 +151,15 @@ protected:
         }
         QProcess p;
         p.setProcessEnvironment(e);
+        if (limiteArchivos > 0) {
+            // No file the run writes may grow past the limit (a full disk,
+            // seen by the writer as EFBIG instead of ENOSPC).
+            p.setChildProcessModifier([limiteArchivos] {
+                const struct rlimit limite{static_cast<rlim_t>(limiteArchivos), static_cast<rlim_t>(limiteArchivos)};
+                ::setrlimit(RLIMIT_FSIZE, &limite);
+                ::signal(SIGXFSZ, SIG_IGN);
+            });
+        }
         p.start(QStringLiteral(CORVAN_LIQUIDAR), args);
         Salida s;
         if (!p.waitForFinished(120000)) {
@@ -160,7 +173,9 @@ protected:
         s.errores = QString::fromLocal8Bit(p.readAllStandardError());
         return s;
     }
-    Salida Correr(const QStringList& argumentos) { return Correr(argumentos, *base_); }
+    Salida Correr(const QStringList& argumentos, qint64 limiteArchivos = 0) {
+        return Correr(argumentos, *base_, limiteArchivos);
+    }
 
     // The table line of a unit (its first field), "" when none.
     static QString Linea(const Salida& s, const QString& unidad) {
@@ -308,6 +323,57 @@ TEST_P(Liquidar, ElUltimoDiaPosibleEntraEnElPeriodo) {
                                          "ORDER BY IDCOMPROBANTE")),
               (QStringList{"A1|1", "A2|1", "A3|1", "A4|1"}));
     EXPECT_EQ(Filas(da(), QStringLiteral("SELECT COMORIG FROM V_MV_CPTETAREAS WHERE ID = 7")), QStringList{"5.0000"});
+}
+
+// The child's files limited in size stand for a folder that takes nothing
+// or a disk that fills up: the server engine only, since a SQLite database
+// is a file of the run too.
+class LiquidarEnServidor : public Liquidar {};
+
+// A folder that does not take files stops the run before anything is
+// recorded.
+TEST_P(LiquidarEnServidor, UnaCarpetaQueNoAdmiteArchivosNoGrabaNada) {
+    const QStringList antes = Todo(da());
+    const Salida s = Correr(kTodas + QStringList{QStringLiteral("--grabar"), QStringLiteral("--carpeta"),
+                                                 carpeta_.filePath(QStringLiteral("libros"))},
+                            1024);
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.errores.contains(QStringLiteral("No se puede escribir en la carpeta"))) << s.errores.toStdString();
+    EXPECT_TRUE(s.errores.contains(QStringLiteral("no se grabó nada"))) << s.errores.toStdString();
+    EXPECT_EQ(Todo(da()), antes);
+    EXPECT_TRUE(s.salida.isEmpty()) << s.salida.join(QLatin1Char('\n')).toStdString();
+}
+
+// A report that cannot be written hides no recorded settlement: its number
+// and figures are printed and counted, the run ends with 1, the library's
+// own English lines stay off the terminal, no temporary file is left, and
+// the next run writes the missing report.
+TEST_P(LiquidarEnServidor, UnLibroQueNoSeEscribeNoEscondeLaLiquidacionYLaSiguienteCorridaLoEscribe) {
+    const QString libros = carpeta_.filePath(QStringLiteral("libros"));
+    const QStringList argumentos{QStringLiteral("--desde"), kDesde, QStringLiteral("--hasta"), kHasta,
+                                 QStringLiteral("--unidades"), QStringLiteral("0001"), QStringLiteral("--grabar"),
+                                 QStringLiteral("--carpeta"), libros};
+    const Salida s = Correr(argumentos, 5000);
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(Linea(s, "0001"),
+              QStringLiteral("0001 Casa Central 3 423,50 32,50 149,00 1 ERROR: grabada, pero no se pudo escribir su libro"));
+    EXPECT_EQ(Linea(s, "TOTAL"), QStringLiteral("TOTAL 3 423,50 32,50 149,00"));
+    EXPECT_FALSE(s.errores.contains(QStringLiteral("[ERROR]"))) << s.errores.toStdString();
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = 1 OR RETGAN_NRO_DEST = 1")), 3);
+    EXPECT_TRUE(Libros().isEmpty()) << Libros().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(QDir(libros).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(libros).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(',')).toStdString();
+
+    const Salida otra = Correr(argumentos);
+    EXPECT_EQ(otra.codigo, 0) << otra.errores.toStdString();
+    EXPECT_EQ(Linea(otra, "0001"),
+              QStringLiteral("0001 Casa Central 0 0,00 0,00 0,00 sin comprobantes; libro de la liquidación 1 escrito"));
+    const QStringList escritos = Libros();
+    ASSERT_EQ(escritos.filter(QStringLiteral("Liquidación de Comisiones 1 ")).size(), 1) << escritos.join(QLatin1Char(',')).toStdString();
+    // A third run finds the report there and writes no other.
+    const Salida tercera = Correr(argumentos);
+    EXPECT_EQ(Linea(tercera, "0001"), QStringLiteral("0001 Casa Central 0 0,00 0,00 0,00 sin comprobantes"));
+    EXPECT_EQ(Libros().filter(QStringLiteral("Liquidación de Comisiones")).size(), 1);
 }
 
 TEST_P(Liquidar, UnaUnidadRechazadaNoFrenaALasOtrasYTerminaConUno) {
@@ -500,6 +566,8 @@ TEST_P(Liquidar, UnPedidoMalFormadoTerminaConUnoSinTocarNada) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Liquidar, ::testing::Values(Backend::SQLite, Backend::Postgres),
+                         [](const auto& i) { return NombreBackend(i.param); });
+INSTANTIATE_TEST_SUITE_P(Motores, LiquidarEnServidor, ::testing::Values(Backend::Postgres),
                          [](const auto& i) { return NombreBackend(i.param); });
 
 }  // namespace
