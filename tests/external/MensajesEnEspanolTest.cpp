@@ -173,6 +173,9 @@ const CasoRechazo kCasosRechazo[] = {
      8144, "El procedimiento 'TQ_TAREAS_ENCOMIENDAS' espera 4 parámetros y recibió 5.", "", ""},
     {"procedimiento_inexistente", "EXEC TQ_NO_EXISTE 1", 2812, 2812,
      "No se encontró el procedimiento almacenado 'TQ_NO_EXISTE'.", "", ""},
+    // Nothing left once the schema prefix is dropped: SQLite runs nothing,
+    // PostgreSQL says so (it used to read as a lost connection, with no text).
+    {"solo_el_esquema", "dbo.", 0, 102, "", "", "Sintaxis incorrecta: la sentencia no contiene nada que ejecutar."},
 };
 
 class MensajeRechazo : public ::testing::TestWithParam<std::tuple<Backend, CasoRechazo>> {};
@@ -185,9 +188,13 @@ TEST_P(MensajeRechazo, EmpiezaConUnaFraseEnEspanol) {
     ASSERT_TRUE(da);
     ASSERT_TRUE(da->Ejecutar(QStringLiteral("INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO,DESCRIPCION) VALUES ('0001','una')")));
     Recordset rs;
+    const bool sqlite = motor == Backend::SQLite;
+    if ((sqlite ? c.nativoSqlite : c.nativoPostgres) == 0) {
+        EXPECT_TRUE(da->Ejecutar(QString::fromUtf8(c.sql))) << da->UltimoError().Description.toStdString();
+        return;
+    }
     EXPECT_FALSE(da->AbrirConsulta(QString::fromUtf8(c.sql), rs));
     const ErrorAdo e = da->UltimoError();
-    const bool sqlite = motor == Backend::SQLite;
     EXPECT_EQ(e.NativeError, sqlite ? c.nativoSqlite : c.nativoPostgres);
     const QString frase = QString::fromUtf8(*c.frase ? c.frase : sqlite ? c.fraseSqlite : c.frasePostgres);
     EXPECT_TRUE(e.Description.startsWith(frase)) << e.Description.toStdString();

@@ -537,6 +537,9 @@ TEST_P(Liquidar, UnErrorDeLecturaSeInformaSinEsperarRespuesta) {
     }
     EXPECT_EQ(Contar(QStringLiteral("V_MV_CORVAN")), 0);
     EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO <> 0 OR RETGAN_NRO_DEST <> 0")), 0);
+    // Every unit failed: no summary of nothing.
+    EXPECT_TRUE(Libros().isEmpty()) << Libros().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(s.errores.contains(QStringLiteral("No se escribió el libro resumen"))) << s.errores.toStdString();
 }
 
 TEST_P(Liquidar, UnPedidoMalFormadoTerminaConUnoSinTocarNada) {
