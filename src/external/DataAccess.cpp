@@ -1,5 +1,7 @@
 #include "DataAccess.h"
 
+#include "EnvoltorioMotor.h"
+
 #include "Operador.h"
 #include "TiposAdo.h"
 #include "motores/MotorPostgres.h"
@@ -8,6 +10,17 @@
 #include <QMap>
 
 namespace corvan {
+
+namespace {
+
+EnvolverMotor& EnvoltorioActual() {
+    static EnvolverMotor envolver;
+    return envolver;
+}
+
+}  // namespace
+
+void FijarEnvoltorioMotor(EnvolverMotor envolver) { EnvoltorioActual() = std::move(envolver); }
 
 namespace {
 
@@ -114,6 +127,7 @@ bool DataAccess::Conectar(bool pedirLogin, int modo, const QString& cadena, bool
     if (clase == Clase::SQLite) motor = std::make_unique<MotorSqlite>();
     else if (clase == Clase::Postgres) motor = std::make_unique<MotorPostgres>();
     if (motor) motor->FijarAvisoEspera(avisoEspera_);
+    if (motor && EnvoltorioActual()) motor = EnvoltorioActual()(std::move(motor));
     conexion_ = std::make_shared<corvan::Conexion>(motor ? std::move(motor) : std::make_unique<MotorSqlite>());
     if (clase == Clase::Otro) {
         return Fallar(QStringLiteral("El proveedor '%1' no está disponible en esta instalación.").arg(proveedor_),
