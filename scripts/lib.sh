@@ -5,7 +5,7 @@ raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 paquetes=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev libpq-dev postgresql
           libgtest-dev libbenchmark-dev libxlsxwriter-dev python3 python3-openpyxl libreoffice-calc-nogui
-          poppler-utils qt6-translations-l10n sqlite3)
+          poppler-utils qt6-translations-l10n sqlite3 clang libclang-rt-14-dev)
 
 instalar_faltantes() {
   local faltan=()

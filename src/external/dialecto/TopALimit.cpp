@@ -11,7 +11,8 @@
 // the open SELECTs, so the step is linear however deep the nesting.
 //
 // TOP (n) keeps its expression; TOP n PERCENT and TOP n WITH TIES have no
-// LIMIT equivalent and are left as written for the engine to refuse.
+// LIMIT equivalent and are left as written for the engine to refuse, as is a
+// TOP n followed by another TOP.
 
 #include "Ediciones.h"
 #include "Nombres.h"
@@ -49,6 +50,10 @@ bool LeerTop(const Tokens& t, const std::vector<int>& pareja, int top, QString* 
     }
     const int despues = Siguiente(t, *ultimo);
     if (despues < n && EsPalabra(t[despues], L("PERCENT"))) return false;
+    // A second TOP right after the first is no SELECT the engine takes:
+    // left as written (moving only the first would move the other on the
+    // next translation).
+    if (despues < n && EsPalabra(t[despues], L("TOP"))) return false;
     if (despues < n && EsPalabra(t[despues], L("WITH")) && Siguiente(t, despues) < n &&
         EsPalabra(t[Siguiente(t, despues)], L("TIES")))
         return false;

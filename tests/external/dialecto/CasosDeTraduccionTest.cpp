@@ -111,6 +111,9 @@ const Caso kCasos[] = {
     {"top_en_dos_niveles", "SELECT TOP 1 a FROM (SELECT TOP 2 a FROM t ORDER BY a DESC) x ORDER BY a",
      "SELECT a FROM (SELECT a FROM t ORDER BY a DESC LIMIT 2) x ORDER BY a LIMIT 1", nullptr},
     {"top_percent_queda", "SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t", nullptr},
+    // Found by fuzzing: only the first of two TOPs moved, and the next
+    // translation moved the other. Neither moves now.
+    {"dos_top_seguidos_quedan", "SELECT TOP 1 TOP 1 x FROM t", "SELECT TOP 1 TOP 1 x FROM t", nullptr},
 
     // Functions.
     {"fecha_del_servidor", "select  getDate() as fecha", "select  getDate() as fecha",
