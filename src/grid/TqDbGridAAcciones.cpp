@@ -8,6 +8,7 @@
 #include "FormKit.h"
 #include "LookupDialog.h"
 #include "ModGlobal.h"
+#include "SoloLectura.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -74,6 +75,9 @@ void TqDbGridA::AccionElegida(const QString& accion) {
     const QString asignacion = vendedor ? QStringLiteral("IDVENDEDOR=") + Literal(FormKit::RellenarCeros(valor, 4))
                                         : QStringLiteral("ZONA=") + Literal(valor.trimmed());
     DataAccess& da = Global().Datos();
+    // The assignment is the program's own write, allowed on a datasheet's
+    // read-only connection.
+    const EscrituraPermitida permiso(da);
     for (const QString& codigo : codigos) {
         const QString sentencia = QStringLiteral("UPDATE MA_CUENTASADIC SET ") + asignacion +
                                   QStringLiteral(" WHERE CODIGO=") + Literal(codigo);

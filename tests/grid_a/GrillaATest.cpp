@@ -11,6 +11,7 @@
 //   IVA   210.11 +  42.05 +  0.00 + 0.16 =  252.32
 //   DESCUENTO all 0.
 
+#include "SoloLectura.h"
 #include "BaseDePrueba.h"
 #include "ConductorModal.h"
 #include "ImpresionQt.h"
@@ -506,6 +507,10 @@ TEST_P(Acciones, SinFilasMarcadasAvisaYNoCambiaNada) {
 }
 
 TEST_P(Acciones, DosFilasMarcadasRecibenElVendedorYLaZonaElegidos) {
+    // As the datasheet opened from the command line has it: its statement
+    // may only read, the program's own assignment still writes.
+    const ConexionSoloLectura soloLectura(programa_->g().Datos());
+    ASSERT_TRUE(soloLectura.Activa()) << soloLectura.Error().toStdString();
     MarcarFila(1, Qt::NoModifier);
     MarcarFila(2, Qt::ControlModifier);
     EXPECT_EQ(grilla().CodigosMarcados(), QStringList({"A1", "B'2"}));

@@ -5,6 +5,7 @@
 // operation took effect whole or not at all, nothing is left in a
 // transaction, and the operator was told when it did not take effect.
 #include "BaseLiquidacion.h"
+#include "FilasTexto.h"
 #include "MotorConFallas.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
@@ -55,21 +56,7 @@ protected:
     // Rows as text, read with no failure planned.
     QStringList Filas(const QString& sql) {
         inyector.FallarEn(0, ErrorInyectado::Bloqueo);
-        Recordset rs;
-        EXPECT_TRUE(da().AbrirConsulta(sql, rs)) << sql.toStdString() << ": "
-                                                 << da().UltimoError().Description.toStdString();
-        QStringList filas;
-        for (; rs.Abierto() && !rs.Eof(); rs.MoveNext()) {
-            QStringList f;
-            for (int i = 0; i < rs.CantidadCampos(); ++i)
-                f << (rs[i].EsNulo() ? QStringLiteral("NULL")
-                                     : rs[i].tipo() == Valor::Tipo::Decimal || rs[i].tipo() == Valor::Tipo::Real
-                                           ? QString::number(rs[i].ComoImporte().ComoDouble(), 'f', 4)
-                                           : rs[i].ComoTexto());
-            filas << f.join(QLatin1Char('|'));
-        }
-        da().CerrarRecordset(rs);
-        return filas;
+        return FilasComoTexto(da(), sql);
     }
 
     // What settlement 5 left: its vouchers, its row, its figures, its annulments.

@@ -4,6 +4,7 @@
 // hand below; what the program records is compared with the screen's
 // operations driven for one unit at a time on a second copy of the month.
 #include "BaseLiquidacion.h"
+#include "FilasTexto.h"
 #include "LibroLeido.h"
 #include "OperacionesLiquidacion.h"
 #include "RecalculoComisiones.h"
@@ -71,23 +72,7 @@ void CargarMes(DataAccess& da) {
     }
 }
 
-// Every row of the statement as text, one line per row.
-QStringList Filas(DataAccess& da, const QString& sql) {
-    Recordset rs;
-    EXPECT_TRUE(da.AbrirConsulta(sql, rs)) << sql.toStdString();
-    QStringList filas;
-    for (; rs.Abierto() && !rs.Eof(); rs.MoveNext()) {
-        QStringList f;
-        for (int i = 0; i < rs.CantidadCampos(); ++i)
-            f << (rs[i].EsNulo() ? QStringLiteral("NULL")
-                                 : rs[i].tipo() == Valor::Tipo::Decimal || rs[i].tipo() == Valor::Tipo::Real
-                                       ? QString::number(rs[i].ComoImporte().ComoDouble(), 'f', 4)
-                                       : rs[i].ComoTexto());
-        filas << f.join(QLatin1Char('|'));
-    }
-    da.CerrarRecordset(rs);
-    return filas;
-}
+QStringList Filas(DataAccess& da, const QString& sql) { return FilasComoTexto(da, sql); }
 
 // What a settlement changes: the vouchers' settlement columns, the task
 // lines' commissions, the settlement rows (their date aside).
