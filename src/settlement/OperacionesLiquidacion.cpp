@@ -501,6 +501,12 @@ bool AnularLiquidacion(ModGlobal& g, const QString& numeroCampo, qint64* liberad
         c->Errors().Clear();
         if (!c->BeginTrans(true)) {
             f = Fallo::Lanzado(PrimerError(da));
+        } else if (!c->Ejecutar(QStringLiteral("UPDATE V_MV_CORVAN SET ANULADO = ANULADO WHERE LIQUIDACION =") +
+                                numero)) {
+            // The settlement row is locked first: a second workstation
+            // annulling the same number waits here and then finds it gone,
+            // instead of copying it into the annulments a second time.
+            f = Fallo::Informado(PrimerError(da));
         } else {
             // The copy is made from what this transaction reads, so that it
             // is the row that is deleted next.
