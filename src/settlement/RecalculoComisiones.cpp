@@ -5,6 +5,8 @@
 #include "TiposAdo.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -57,6 +59,7 @@ struct Fase {
     QString liquidadas;  // counts the lines left alone
     QString porcentaje, importe;  // the task kind's columns of this phase
     QString columna;              // the task line's column written
+    QString liquidacion;          // the voucher's settlement column of this phase
 };
 
 enum class FinFase { Siguiente, Detenida, Abortada };
@@ -85,6 +88,13 @@ private:
     // it are committed and *error gets the refusal, as if every line had been
     // written on its own. Announces the written lines that asked for it.
     bool Escribir(const Fase& f, qint64* lineas, ErrorAdo* error);
+    // Inside the write transaction: leaves out of lote_ the lines whose
+    // voucher another workstation settled since they were read. The batch's
+    // vouchers are read again under a lock (PostgreSQL: FOR SHARE, which
+    // waits for a stamping in progress and sees one committed; SQLite: the
+    // transaction already holds the write lock), so none can be settled
+    // between this check and the commit. False when the read failed.
+    bool QuitarLiquidadas(const Fase& f);
 
     ModGlobal& g_;
     const std::function<void(const QString&)>& estado_;
@@ -110,6 +120,12 @@ bool Recalculo::Escribir(const Fase& f, qint64* lineas, ErrorAdo* error) {
     c->Errors().Clear();
     if (!c->BeginTrans(true)) {
         *error = c->Errors().Item(0);
+        vaciar();
+        return false;
+    }
+    if (!QuitarLiquidadas(f)) {
+        *error = c->Errors().Item(0);
+        c->RollbackTrans();
         vaciar();
         return false;
     }
@@ -149,6 +165,40 @@ bool Recalculo::Escribir(const Fase& f, qint64* lineas, ErrorAdo* error) {
     }
     vaciar();
     return ok;
+}
+
+bool Recalculo::QuitarLiquidadas(const Fase& f) {
+    if (lote_.empty()) return true;
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(lote_.size()));
+    for (const ValorPorClave& v : lote_) ids << QString::number(v.clave);
+    Conexion* c = g_.Datos().Conexion();
+    const bool postgres = c->motor().Dialecto() == dialecto::Motor::Postgres;
+    const QString sql = QStringLiteral("SELECT l.ID, a.%1 AS LIQUIDACION FROM V_MV_CPTETAREAS l INNER JOIN V_MV_CPTE a ON "
+                                       "a.TC = l.TC AND a.IDCOMPROBANTE = l.IDCOMPROBANTE WHERE l.ID IN (%2)")
+                            .arg(f.liquidacion, ids.join(QLatin1Char(','))) +
+                        (postgres ? QStringLiteral(" FOR SHARE OF a") : QString());
+    Recordset rs;
+    if (!g_.Datos().AbrirConsulta(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly)) return false;
+    QSet<qint64> liquidadas;
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!rs[1].EsNulo() && rs[1].ComoEntero() != 0) liquidadas.insert(rs[0].ComoEntero());
+    g_.Datos().CerrarRecordset(rs);
+    if (liquidadas.isEmpty()) return true;
+    std::vector<ValorPorClave> quedan;
+    quedan.reserve(lote_.size());
+    QHash<qint64, size_t> posicion;
+    for (const ValorPorClave& v : lote_) {
+        if (liquidadas.contains(v.clave)) continue;
+        posicion.insert(v.clave, quedan.size());
+        quedan.push_back(v);
+    }
+    std::vector<std::pair<size_t, qint64>> avisos;
+    for (const auto& [p, id] : avisos_)
+        if (const auto it = posicion.constFind(id); it != posicion.constEnd()) avisos.emplace_back(*it, id);
+    lote_ = std::move(quedan);
+    avisos_ = std::move(avisos);
+    return true;
 }
 
 std::optional<FinFase> Recalculo::Abrir(const QString& sql, Recordset& rs) {
@@ -262,11 +312,12 @@ ResultadoRecalculo RecalcularComisiones(ModGlobal& g, const EntradaRecalculo& e,
     const QString periodo = PeriodoLineas(r.fechaDesde, r.fechaHasta, g.RegionalUsuario());
     const Fase origen{SentenciaLineas(periodo, filtroOrigen + libreOrigen + orden),
                       SentenciaLiquidadas(periodo, filtroOrigen, QStringLiteral("RETGAN_NRO")),
-                      QStringLiteral("ComisionPorc"), QStringLiteral("ComisionImporte"), QStringLiteral("ComOrig")};
+                      QStringLiteral("ComisionPorc"), QStringLiteral("ComisionImporte"), QStringLiteral("ComOrig"),
+                      QStringLiteral("RETGAN_NRO")};
     const Fase destino{SentenciaLineas(periodo, filtroDestino + libreDestino + orden),
                        SentenciaLiquidadas(periodo, filtroDestino, QStringLiteral("RETGAN_NRO_DEST")),
                        QStringLiteral("Comisionporcdest"), QStringLiteral("ComisionImportedest"),
-                       QStringLiteral("ComDest")};
+                       QStringLiteral("ComDest"), QStringLiteral("RETGAN_NRO_DEST")};
 
     Recalculo recalculo(g, estado);
     for (const auto& [fase, lineas] : {std::pair{&origen, &r.lineasOrigen}, std::pair{&destino, &r.lineasDestino}}) {

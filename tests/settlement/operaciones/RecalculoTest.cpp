@@ -309,3 +309,41 @@ INSTANTIATE_TEST_SUITE_P(Motores, Recalculo, ::testing::Values(Backend::SQLite, 
                          [](const auto& info) { return NombreBackend(info.param); });
 
 }  // namespace
+
+namespace {
+
+// Another workstation records the unit's settlement while the recalculation
+// has read its lines but not yet written them: the lines of the vouchers
+// just settled keep the commissions they were settled with (and the
+// settlement's figures stay true to its lines); the others are recalculated.
+TEST_P(Recalculo, UnaLiquidacionGrabadaMientrasSeLeenLasLineasLasDejaComoSeLiquidaron) {
+    Tarea(QStringLiteral("FLE"), QStringLiteral("10"), QStringLiteral("NULL"), QStringLiteral("5"),
+          QStringLiteral("NULL"), QStringLiteral("0"));
+    Comprobante("FC", "P1", "01/03/2024", "0001", "0002");
+    Comprobante("RM", "P2", "20/03/2024", "0001", "0001");
+    Linea(1, "FC", "P1", "FLE", "1", "100");
+    Linea(2, "RM", "P2", "FLE", "1", "40");
+
+    ProgramaDePrueba otra(base_.get());
+    otra.Conectar();
+    otra.g().UsuarioLogeado = QStringLiteral("operador2");
+    bool grabo = false;
+    p_->AlProcesarEventos([&] {
+        if (grabo) return;
+        grabo = true;
+        // Only P1's period: the other workstation settles P1 with its stored 99.
+        const ResultadoGrabacion r = GrabarLiquidacion(
+            otra.g(), EntradaGrabacion{QStringLiteral("7"), QStringLiteral("0001"), QStringLiteral("01/03/2024"),
+                                       QStringLiteral("10/03/2024"), {}, {}});
+        EXPECT_EQ(r.estado, ResultadoGrabacion::Estado::Grabada);
+    });
+    const ResultadoRecalculo r = Recalcular(QStringLiteral("0001"));
+    p_->AlProcesarEventos({});
+    ASSERT_TRUE(grabo) << "the recalculation never let events run while reading";
+    EXPECT_EQ(r.estado, ResultadoRecalculo::Estado::Completo);
+    EXPECT_EQ(Contar(QStringLiteral("V_MV_CPTE WHERE RETGAN_NRO = 7")), 1);
+    EXPECT_EQ(ComOrig(1).Texto(), QStringLiteral("99")) << "settled meanwhile: left as settled";
+    EXPECT_EQ(ComOrig(2).Texto(), QStringLiteral("4")) << "still pending: recalculated";
+}
+
+}  // namespace
