@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Two workstations, step by step: runs every isolation spec of this folder
+# Two workstations, step by step: runs every *.pasos file of this folder
 # with PostgreSQL's isolationtester against a fresh database on the private
 # server (CORVAN_TEST_PGHOST, _PGPORT, _PGUSER, _PGPASSWORD; see
 # scripts/pg-local) made from the program's schema and procedures, and
-# compares each output with esperado/<spec>.out.
+# compares each output with esperado/<name>.out (its first line, the
+# tester's own count of sessions, left out).
 #   correr.sh            compare (exit 1 on any difference)
 #   correr.sh --aceptar  write the outputs as the expected ones
 set -euo pipefail
@@ -27,10 +28,11 @@ psql -q -d postgres -c "CREATE DATABASE $base" >/dev/null
 psql -q -v ON_ERROR_STOP=1 -d "$base" -f "$raiz/db/postgres/principal.sql" -f "$raiz/db/postgres/procedimientos.sql" >/dev/null
 
 fallos=0
-for spec in "$dir"/*.spec; do
-  nombre=$(basename "$spec" .spec)
+for pasos in "$dir"/*.pasos; do
+  nombre=$(basename "$pasos" .pasos)
   salida="$salidas/$nombre.out"
-  timeout 300 "$tester" "dbname=$base" <"$spec" >"$salida" 2>&1 || { echo "$nombre: isolationtester failed" >&2; cat "$salida" >&2; fallos=1; continue; }
+  timeout 300 "$tester" "dbname=$base" <"$pasos" >"$salida.todo" 2>&1 || { echo "$nombre: isolationtester failed" >&2; cat "$salida.todo" >&2; fallos=1; continue; }
+  grep -v "^Parsed test " "$salida.todo" >"$salida" || true
   if [ "${1:-}" = --aceptar ]; then
     cp "$salida" "$dir/esperado/$nombre.out"
   elif ! diff -u "$dir/esperado/$nombre.out" "$salida"; then
